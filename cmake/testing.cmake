@@ -1,0 +1,38 @@
+# panora_add_test(<name> LABEL <area> SOURCES <files...> [LIBS <targets...>] [GUI] [TIMEOUT <s>])
+#
+# Every test runs through tests/support's main, which gives it its own temporary HOME and working
+# directory, so `ctest -j` is safe. GUI tests get a QApplication and need a display (the test
+# command starts Xvfb when DISPLAY is unset).
+function(panora_add_test name)
+  cmake_parse_arguments(T "GUI" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "panora_add_test(${name}) needs a LABEL")
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  if(T_GUI)
+    target_link_libraries(${name} PRIVATE panora_test_main_gui)
+  else()
+    target_link_libraries(${name} PRIVATE panora_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1;PANORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PANORA_OUT_DIR=${PANORA_OUT_DIR}")
+endfunction()
+
+# panora_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>]): a libFuzzer target, built only
+# in the fuzz build (clang, ASan + UBSan).
+function(panora_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT PANORA_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

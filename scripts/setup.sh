@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, only those missing. Idempotent.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config ninja-build clang libclang-rt-14-dev
+  qtbase5-dev libqt5svg5-dev qtwebengine5-dev libqt5webchannel5-dev
+  libjsoncpp-dev libminizip-dev libx11-dev libssl-dev
+  googletest libgtest-dev libbenchmark-dev
+  xvfb xauth openbox x11-utils imagemagick zip unzip npm
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+# npm may come with the machine's own Node.js rather than Debian's package.
+if command -v npm >/dev/null 2>&1; then
+  missing=("${missing[@]/npm}")
+fi
+missing=(${missing[@]+"${missing[@]}"})
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  echo "setup: installing ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

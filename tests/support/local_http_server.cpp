@@ -1,0 +1,154 @@
+#include "tests/support/local_http_server.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+namespace test {
+
+class LocalHttpServer::Private {
+ public:
+  QHash<QString, Response> routes;
+  QThread thread;
+  QObject* worker = nullptr;      // lives in `thread`; owns the server and its sockets
+  QTcpServer* server = nullptr;
+  quint16 port = 0;
+  mutable QMutex mutex;
+  QList<QString> requested;
+
+  void serve(QTcpSocket* socket);
+  void reply(QTcpSocket* socket, const QByteArray& request);
+};
+
+namespace {
+
+QByteArray reasonPhrase(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+  }
+}
+
+void sendChunks(QPointer<QTcpSocket> socket, QByteArray rest, int size, int delayMs) {
+  if (!socket)
+    return;
+  socket->write(rest.left(size));
+  rest.remove(0, size);
+  if (rest.isEmpty()) {
+    socket->disconnectFromHost();
+    return;
+  }
+  QTimer::singleShot(delayMs, socket, [socket, rest, size, delayMs] {
+    sendChunks(socket, rest, size, delayMs);
+  });
+}
+
+}  // namespace
+
+void LocalHttpServer::Private::serve(QTcpSocket* socket) {
+  auto buffer = std::make_shared<QByteArray>();
+  QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+    buffer->append(socket->readAll());
+    if (buffer->contains("\r\n\r\n")) {
+      QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+      reply(socket, *buffer);
+    }
+  });
+  QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+void LocalHttpServer::Private::reply(QTcpSocket* socket, const QByteArray& request) {
+  const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
+  QString path = requestLine.size() > 1 ? QString::fromUtf8(requestLine[1]) : QStringLiteral("/");
+  const int query = path.indexOf('?');
+  const QString routeKey = query >= 0 ? path.left(query) : path;
+  {
+    QMutexLocker lock(&mutex);
+    requested.append(path);
+  }
+  Response response;
+  if (routes.contains(routeKey)) {
+    response = routes.value(routeKey);
+  } else {
+    response.status = 404;
+    response.body = "<html><head><title>Not Found</title></head><body>not found</body></html>";
+  }
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                    reasonPhrase(response.status) + "\r\n";
+  head += "Content-Type: " + response.contentType + "\r\n";
+  head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+  head += "Connection: close\r\nCache-Control: no-store\r\n";
+  for (const auto& header : response.headers)
+    head += header.first + ": " + header.second + "\r\n";
+  head += "\r\n";
+  const bool isHead = !requestLine.isEmpty() && requestLine[0] == "HEAD";
+  socket->write(head);
+  if (isHead || response.body.isEmpty()) {
+    socket->disconnectFromHost();
+    return;
+  }
+  const int chunk = response.chunkSize > 0 ? response.chunkSize : response.body.size();
+  sendChunks(QPointer<QTcpSocket>(socket), response.body, chunk, response.chunkDelayMs);
+}
+
+LocalHttpServer::LocalHttpServer() : d(new Private) {}
+
+LocalHttpServer::~LocalHttpServer() {
+  if (d->worker)
+    QMetaObject::invokeMethod(d->worker, &QObject::deleteLater, Qt::QueuedConnection);
+  d->thread.quit();
+  d->thread.wait();
+}
+
+void LocalHttpServer::route(const QString& path, const Response& response) {
+  d->routes.insert(path, response);
+}
+
+void LocalHttpServer::route(const QString& path, const QByteArray& html) {
+  Response response;
+  response.body = html;
+  route(path, response);
+}
+
+bool LocalHttpServer::start() {
+  d->worker = new QObject;
+  d->worker->moveToThread(&d->thread);
+  d->thread.start();
+  bool listening = false;
+  QMetaObject::invokeMethod(
+      d->worker,
+      [this, &listening] {
+        d->server = new QTcpServer(d->worker);
+        listening = d->server->listen(QHostAddress::LocalHost, 0);
+        d->port = d->server->serverPort();
+        QObject::connect(d->server, &QTcpServer::newConnection, d->server, [this] {
+          while (QTcpSocket* socket = d->server->nextPendingConnection())
+            d->serve(socket);
+        });
+      },
+      Qt::BlockingQueuedConnection);
+  return listening;
+}
+
+quint16 LocalHttpServer::port() const { return d->port; }
+
+QUrl LocalHttpServer::url(const QString& path) const {
+  return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(d->port).arg(path));
+}
+
+QList<QString> LocalHttpServer::requestedPaths() const {
+  QMutexLocker lock(&d->mutex);
+  return d->requested;
+}
+
+}  // namespace test

@@ -1,0 +1,51 @@
+#ifndef TESTS_SUPPORT_LOCAL_HTTP_SERVER_H_
+#define TESTS_SUPPORT_LOCAL_HTTP_SERVER_H_
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace test {
+
+// A small HTTP/1.1 server on 127.0.0.1 with its own thread, so it keeps answering while the test's
+// main thread waits in a nested loop. Routes are fixed before start().
+class LocalHttpServer {
+ public:
+  struct Response {
+    int status = 200;
+    QByteArray contentType = "text/html; charset=utf-8";
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    // Sends the body in chunks with a pause between them, so a transfer can be watched mid-way.
+    int chunkSize = 0;
+    int chunkDelayMs = 0;
+  };
+
+  LocalHttpServer();
+  ~LocalHttpServer();
+  LocalHttpServer(const LocalHttpServer&) = delete;
+  LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+  void route(const QString& path, const Response& response);
+  void route(const QString& path, const QByteArray& html);
+
+  // Listens on an ephemeral port; false when it cannot.
+  bool start();
+  quint16 port() const;
+  QUrl url(const QString& path) const;
+
+  // Paths requested so far, in order.
+  QList<QString> requestedPaths() const;
+
+ private:
+  class Private;
+  std::unique_ptr<Private> d;
+};
+
+}  // namespace test
+
+#endif  // TESTS_SUPPORT_LOCAL_HTTP_SERVER_H_
