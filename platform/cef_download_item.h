@@ -1,0 +1,29 @@
+#ifndef PLATFORM_CEF_DOWNLOAD_ITEM_H_
+#define PLATFORM_CEF_DOWNLOAD_ITEM_H_
+
+#include <cstdint>
+
+#include "platform/cef_base_ref_counted.h"
+#include "platform/cef_base_time.h"
+#include "platform/cef_string.h"
+
+// The state of one download at the moment of the event that carries it.
+class CefDownloadItem : public virtual CefBaseRefCounted {
+ public:
+  virtual bool IsValid() = 0;
+  virtual bool IsInProgress() = 0;
+  virtual bool IsComplete() = 0;
+  virtual bool IsCanceled() = 0;
+  // -1 while the size is not known.
+  virtual int64_t GetTotalBytes() = 0;
+  virtual int64_t GetReceivedBytes() = 0;
+  virtual CefBaseTime GetStartTime() = 0;
+  virtual CefBaseTime GetEndTime() = 0;
+  // Empty until a save path is chosen.
+  virtual CefString GetFullPath() = 0;
+  virtual uint32_t GetId() = 0;
+  virtual CefString GetURL() = 0;
+  virtual CefString GetSuggestedFileName() = 0;
+};
+
+#endif  // PLATFORM_CEF_DOWNLOAD_ITEM_H_
