@@ -183,6 +183,20 @@ TEST_F(GmsslTool, AddressesAreStoredExactlyAsGiven) {
     EXPECT_EQ(list[i]["url"].asString(), urls[i]) << i;
 }
 
+TEST_F(GmsslTool, NullColumnsListAsEmptyText) {
+  // A list file made elsewhere may lack the shipped file's NOT NULL constraints.
+  const std::string loose = dir_ + "/loose";
+  ASSERT_EQ(runSql(loose, key_,
+                   "CREATE TABLE sm_whitelist (id INTEGER PRIMARY KEY, url TEXT, is_sm INTEGER, "
+                   "is_smrsa INTEGER, rank INTEGER); "
+                   "INSERT INTO sm_whitelist (id) VALUES (5)"),
+            SQLITE_OK);
+  gmssl_tool::SetDatabasePath(loose);
+  EXPECT_EQ(gmssl_tool::GetGmsslList(),
+            "{\"code\":\"000000\",\"list\":[{\"id\":\"5\",\"is_sm\":\"\",\"url\":\"\"}]}\n");
+  EXPECT_FALSE(gmssl_tool::IsGmsslUrl("https://a.example/"));
+}
+
 struct AddressCase {
   const char* address;
   bool gm;
@@ -271,7 +285,6 @@ TEST_F(GmsslTool, AnotherKeyOpensButFailsAtTheFirstStatement) {
 
 TEST_F(GmsslTool, UnencryptedOrCorruptFilesFailWithoutChange) {
   const std::string unencrypted = dir_ + "/unencrypted";
-  writeFile(unencrypted, "");
   ASSERT_EQ(runSql(unencrypted, std::string(),
                    "CREATE TABLE sm_whitelist (id INTEGER PRIMARY KEY, url TEXT, is_sm INTEGER, "
                    "is_smrsa INTEGER, rank INTEGER, servercert_verifytype INTEGER, "

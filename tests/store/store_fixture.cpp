@@ -37,7 +37,7 @@ std::string StoreFixture::deploymentKey() {
 int StoreFixture::runSql(const std::string& path, const std::string& key, const std::string& sql,
                          Rows* rows, std::string* error) {
   sqlite3* db = nullptr;
-  int status = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  int status = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (status == SQLITE_OK && !key.empty())
     status = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
   if (status == SQLITE_OK) {
