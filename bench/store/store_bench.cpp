@@ -6,15 +6,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QSettings>
-#include <QString>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "applications/client/client/gmssl_tool.h"
+#include "base/deployment_settings.h"
 
 namespace {
 
@@ -39,8 +37,7 @@ bool exec(const std::string& path, const std::string& key, const std::string& sq
 
 // Copies the build-made database into `dir` and fills it with kRows rows, a third in each mode.
 bool prepare(const std::string& dir) {
-  const QSettings settings(PANORA_OUT_DIR "/deployment.ini", QSettings::IniFormat);
-  g_key = settings.value("deployment/database_key").toString().toStdString();
+  g_key = base::files::DeploymentSettings(PANORA_OUT_DIR "/deployment.ini").databaseKey();
   g_keyed_path = dir + "/wtpd";
   g_plain_path = dir + "/plain";
   std::error_code error;

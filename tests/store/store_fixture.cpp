@@ -2,13 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <QSettings>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "applications/client/client/gmssl_tool.h"
+#include "base/deployment_settings.h"
 #include "tests/support/test_environment.h"
 
 void StoreFixture::SetUp() {
@@ -30,8 +29,8 @@ void StoreFixture::TearDown() {
 }
 
 std::string StoreFixture::deploymentKey() {
-  const QSettings settings(test::outDir() + "/deployment.ini", QSettings::IniFormat);
-  return settings.value("deployment/database_key").toString().toStdString();
+  return base::files::DeploymentSettings((test::outDir() + "/deployment.ini").toStdString())
+      .databaseKey();
 }
 
 int StoreFixture::runSql(const std::string& path, const std::string& key, const std::string& sql,

@@ -6,16 +6,15 @@
 // An output that already opens with the key and holds the table is kept (with its rows), so a
 // rebuild never loses a list; any other output is replaced by a new file written beside it and
 // renamed into place.
-#include <QFileInfo>
-#include <QSettings>
-#include <QString>
-
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
+
+#include "base/deployment_settings.h"
 
 namespace {
 
@@ -52,13 +51,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_wtpd <deployment.ini> <output>\n");
     return 2;
   }
-  const QString settings_path = QString::fromLocal8Bit(argv[1]);
-  if (!QFileInfo(settings_path).isFile()) {
+  if (!std::filesystem::is_regular_file(argv[1])) {
     std::fprintf(stderr, "make_wtpd: no settings file %s\n", argv[1]);
     return 1;
   }
-  const QSettings settings(settings_path, QSettings::IniFormat);
-  const std::string key = settings.value("deployment/database_key").toString().toStdString();
+  const std::string key = base::files::DeploymentSettings(argv[1]).databaseKey();
   if (key.empty()) {
     std::fprintf(stderr, "make_wtpd: %s has no deployment/database_key\n", argv[1]);
     return 1;
