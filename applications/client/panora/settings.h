@@ -1,0 +1,39 @@
+#ifndef APPLICATIONS_CLIENT_PANORA_SETTINGS_H_
+#define APPLICATIONS_CLIENT_PANORA_SETTINGS_H_
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class SettingsPrivate;
+
+// The user's config.ini, shared by every window: each window keeps its own Settings, and Qt's
+// settings objects on one file share their state within the process.
+class Settings : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Settings(QObject* parent = nullptr);
+  ~Settings() override;
+
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  QString GetHomePage() const;
+  void SetHomePage(const QString& homePage);
+  QString GetTheme() const;
+  void SetTheme(const QString& theme);
+  QString GetLanguage() const;
+  void SetLanguage(const QString& language);
+  double GetZoomLevel() const;
+  void SetZoomLevel(double zoomLevel);
+
+  // Installs the current theme's style sheet for the whole application.
+  void InitStyle();
+
+ private:
+  std::unique_ptr<SettingsPrivate> d;
+};
+
+#endif  // APPLICATIONS_CLIENT_PANORA_SETTINGS_H_

@@ -1,0 +1,110 @@
+// The user's settings file: first-start copy, getters on a partial file, shared state, themes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "applications/client/panora/settings.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+QString configPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/config.ini";
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
+
+// The portal home address shipped in the deployment settings.
+QString deployedHomePage() {
+  const QString text = QString::fromUtf8(readFile(test::sourceDir() + "/applications/client/deployment.ini"));
+  const QRegularExpressionMatch match =
+      QRegularExpression("^portal_home_url=(.*)$", QRegularExpression::MultilineOption).match(text);
+  return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { QFile::remove(configPath()); }
+};
+
+TEST_F(SettingsTest, LivesInTheApplicationsConfigDirectory) {
+  EXPECT_EQ(configPath(),
+            test::homeDir() + "/.config/" + QCoreApplication::applicationName() + "/config.ini");
+}
+
+TEST_F(SettingsTest, FirstStartCopiesTheBuiltInFileWithoutByteOrderMark) {
+  const QString home = deployedHomePage();
+  ASSERT_TRUE(home.startsWith("https://")) << home.toStdString();
+
+  Settings settings;
+  EXPECT_EQ(readFile(configPath()), "[default]\r\ntheme=light\r\nlanguage=zh-CN\r\nhome_page=" +
+                                        home.toUtf8() + "\r\nzoom_level=0.0\r\n");
+  EXPECT_EQ(settings.GetTheme(), "light");
+  EXPECT_EQ(settings.GetLanguage(), "zh-CN");
+  EXPECT_EQ(settings.GetHomePage(), home);
+  EXPECT_EQ(settings.GetZoomLevel(), 0.0);
+}
+
+TEST_F(SettingsTest, ExistingFileIsNeverReplacedAndMissingKeysReadEmpty) {
+  const QByteArray own = "[default]\ntheme=dark\n";
+  writeFile(configPath(), own);
+
+  Settings settings;
+  EXPECT_EQ(readFile(configPath()), own);
+  EXPECT_EQ(settings.GetTheme(), "dark");
+  EXPECT_EQ(settings.GetLanguage(), "");
+  EXPECT_EQ(settings.GetHomePage(), "");
+  EXPECT_EQ(settings.GetZoomLevel(), 0.0);
+}
+
+TEST_F(SettingsTest, ValuesStoredThroughOneWindowAreSeenByAnotherAndWritten) {
+  {
+    Settings first;
+    Settings second;
+    first.SetZoomLevel(-1.5);
+    first.SetLanguage("en-US");
+    first.SetHomePage("https://example.org/start");
+    first.SetTheme("dark");
+    EXPECT_EQ(second.GetZoomLevel(), -1.5);
+    EXPECT_EQ(second.GetLanguage(), "en-US");
+    EXPECT_EQ(second.GetHomePage(), "https://example.org/start");
+    EXPECT_EQ(second.GetTheme(), "dark");
+  }
+  QSettings file(configPath(), QSettings::IniFormat);
+  EXPECT_EQ(file.value("default/zoom_level").toDouble(), -1.5);
+  EXPECT_EQ(file.value("default/language").toString(), "en-US");
+}
+
+TEST_F(SettingsTest, InitStyleInstallsTheThemesSheetOrNoneForAnUnknownTheme) {
+  Settings settings;
+  const struct {
+    const char* theme;
+    const char* sheet;
+  } cases[] = {{"light", ":/resources/light.qss"}, {"dark", ":/resources/dark.qss"}, {"blue", nullptr}};
+  for (const auto& c : cases) {
+    settings.SetTheme(c.theme);
+    settings.InitStyle();
+    const QString expected = c.sheet ? QString::fromUtf8(readFile(c.sheet)) : QString();
+    EXPECT_EQ(qApp->styleSheet(), expected) << c.theme;
+    if (c.sheet) {
+      EXPECT_FALSE(expected.isEmpty()) << c.theme;
+    }
+  }
+}
+
+}  // namespace
