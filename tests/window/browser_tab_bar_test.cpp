@@ -1,0 +1,131 @@
+// The tab strip: tab widths, moving a one-tab window, tearing a tab off, releases, no menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "applications/client/panora/browser_tab_bar.h"
+#include "tests/window/mouse_input.h"
+
+namespace {
+
+class ExposedTabBar : public BrowserTabBar {
+ public:
+  using BrowserTabBar::BrowserTabBar;
+  using BrowserTabBar::tabSizeHint;
+};
+
+TEST(BrowserTabBarWidth, TabsShareTheWindowWidthUpTo200) {
+  const struct {
+    int windowWidth;
+    int tabs;
+    int expected;
+  } cases[] = {{1000, 4, 200}, {1000, 5, 168}, {1000, 7, 120}, {300, 3, 46}, {1000, 0, 200}};
+  for (const auto& c : cases) {
+    QWidget window;
+    window.resize(c.windowWidth, 400);
+    ExposedTabBar bar(&window);
+    for (int i = 0; i < c.tabs; ++i)
+      bar.addTab(QString("tab %1").arg(i));
+    EXPECT_EQ(bar.tabSizeHint(0).width(), c.expected) << c.windowWidth << " / " << c.tabs;
+  }
+  ExposedTabBar orphan;
+  orphan.addTab("alone");
+  EXPECT_EQ(orphan.tabSizeHint(0).width(), 200);
+}
+
+class BrowserTabBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.setGeometry(200, 200, 1000, 300);
+    bar = new BrowserTabBar(&window);
+    bar->setGeometry(40, 10, 700, 32);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+
+  void addTabs(int n) {
+    for (int i = 0; i < n; ++i)
+      bar->addTab(QString("tab %1").arg(i));
+  }
+
+  QPoint tabCentre(int index) const { return bar->tabRect(index).center(); }
+
+  QWidget window;
+  BrowserTabBar* bar = nullptr;
+};
+
+TEST_F(BrowserTabBarTest, DraggingTheOnlyTabMovesTheWindowUnlessMaximised) {
+  addTabs(1);
+  const QPoint start = window.frameGeometry().topLeft();
+  test::sendMouse(bar, QEvent::MouseButtonPress, tabCentre(0));
+  test::sendMouse(bar, QEvent::MouseMove, tabCentre(0) + QPoint(40, 25), Qt::NoButton);
+  EXPECT_EQ(window.frameGeometry().topLeft(), start + QPoint(40, 25));
+  EXPECT_EQ(bar->tabRect(0).center(), tabCentre(0));
+  test::sendMouse(bar, QEvent::MouseButtonRelease, tabCentre(0), Qt::LeftButton, Qt::NoButton);
+
+  window.setWindowState(Qt::WindowMaximized);
+  const QPoint maximised = window.frameGeometry().topLeft();
+  test::sendMouse(bar, QEvent::MouseButtonPress, tabCentre(0));
+  test::sendMouse(bar, QEvent::MouseMove, tabCentre(0) + QPoint(40, 25), Qt::NoButton);
+  EXPECT_EQ(window.frameGeometry().topLeft(), maximised);
+}
+
+TEST_F(BrowserTabBarTest, TabLeavingTheTearOffRectangleIsDraggedOut) {
+  addTabs(3);
+  const int h = bar->height();
+  const int w = window.width();
+  const QRect c = bar->contentsRect();
+  const struct {
+    QPoint point;
+    bool out;
+  } cases[] = {
+      {{c.left() - 100, 10}, false},      {{c.left() - 101, 10}, true},
+      {{c.left() + w + 99, 10}, false},   {{c.left() + w + 100, 10}, true},
+      {{20, c.top() - h / 2}, false},     {{20, c.top() - h / 2 - 1}, true},
+      {{20, c.top() - h / 2 + 2 * h - 1}, false}, {{20, c.top() - h / 2 + 2 * h}, true},
+  };
+  for (const auto& k : cases) {
+    QSignalSpy draggedOut(bar, &BrowserTabBar::draggedOut);
+    test::sendMouse(bar, QEvent::MouseButtonPress, tabCentre(1));
+    test::sendMouse(bar, QEvent::MouseMove, k.point, Qt::NoButton);
+    ASSERT_EQ(draggedOut.count(), k.out ? 1 : 0) << k.point.x() << "," << k.point.y();
+    test::sendMouse(bar, QEvent::MouseButtonRelease, k.point, Qt::LeftButton, Qt::NoButton);
+  }
+}
+
+TEST_F(BrowserTabBarTest, TheDraggedOutIndexIsThePressedTab) {
+  addTabs(3);
+  QSignalSpy draggedOut(bar, &BrowserTabBar::draggedOut);
+  test::sendMouse(bar, QEvent::MouseButtonPress, tabCentre(2));
+  test::sendMouse(bar, QEvent::MouseMove, tabCentre(2) + QPoint(0, 200), Qt::NoButton);
+  ASSERT_EQ(draggedOut.count(), 1);
+  EXPECT_EQ(draggedOut.at(0).at(0).toInt(), 2);
+}
+
+TEST_F(BrowserTabBarTest, EveryLeftReleaseIsReported) {
+  for (int tabs : {1, 3}) {
+    bar->setParent(nullptr);
+    delete bar;
+    bar = new BrowserTabBar(&window);
+    bar->setGeometry(40, 10, 700, 32);
+    bar->show();
+    addTabs(tabs);
+    QSignalSpy released(bar, &BrowserTabBar::draggedRelease);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, tabCentre(0));
+    QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, tabCentre(0));
+    EXPECT_EQ(released.count(), 1) << tabs;
+  }
+}
+
+TEST_F(BrowserTabBarTest, RightClickOpensNoMenu) {
+  addTabs(2);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, tabCentre(0), bar->mapToGlobal(tabCentre(0)));
+  QApplication::sendEvent(bar, &event);
+  EXPECT_FALSE(event.isAccepted());
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+}  // namespace
