@@ -1,0 +1,45 @@
+#include "applications/client/client/client_main.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "applications/client/client/engine_startup.h"
+#include "applications/client/client/navigate_filter.h"
+#include "applications/client/panora/panora.h"
+#include "base/deployment_settings.h"
+#include "base/str_util.h"
+#include "platform/cef_app.h"
+#include "platform/cef_main_args.h"
+#include "platform/cef_process.h"
+#include "platform/cef_settings.h"
+#include "platform/vesk.h"
+
+int RunClient(int argc, char** argv, BrowserContextImpl::ViewFactory createView) {
+  CefRefPtr<CefApp> application;
+  vesk::InitCefApp(application, argc, argv);
+  const CefMainArgs mainArgs(argc, argv);
+  const int helperExitCode = CefExecuteProcess(mainArgs, application, nullptr);
+  if (helperExitCode >= 0)
+    return helperExitCode;
+
+  AppInit(argc, argv);
+  StartMessageLoop();
+
+  const std::string language = engine_startup::ReadLanguage();
+  const CefSettings settings = engine_startup::MakeSettings(language);
+  const std::wstring portalStartUrl =
+      base::utils::UTF8ToWString(base::files::DeploymentSettings::instance().portalStartUrl());
+  engine_startup::ConfigureFramework(language, navigateFilter(portalStartUrl));
+  CefInitialize(mainArgs, settings, application, nullptr);
+
+  auto context = std::make_unique<BrowserContextImpl>(std::move(createView));
+  context->AddNewView(portalStartUrl);
+  const int exitCode = AppExec();
+
+  // The context writes the download record and closes what is left while the engine still runs.
+  context.reset();
+  StopMessageLoop();
+  CefShutdown();
+  return exitCode;
+}
