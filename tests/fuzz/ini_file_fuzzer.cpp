@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,16 +14,18 @@
 
 namespace {
 
-// On tmpfs where there is one: the writer syncs every file it replaces.
+// On tmpfs where there is one: the writer syncs every file it replaces. The path is never freed, so
+// the exit handler that removes the directory can still read it.
 const std::string& workDir() {
-  static const std::string dir = [] {
-    std::string path = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    path += "/ini-file-fuzzer-XXXXXX";
-    if (!mkdtemp(&path[0]))
+  static const std::string* dir = [] {
+    auto* path = new std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+    *path += "/ini-file-fuzzer-XXXXXX";
+    if (!mkdtemp(&(*path)[0]))
       std::abort();
+    std::atexit([] { std::filesystem::remove_all(workDir()); });
     return path;
   }();
-  return dir;
+  return *dir;
 }
 
 std::string readAll(const std::string& path) {
