@@ -32,6 +32,47 @@ constexpr std::array<std::uint32_t, 64> kStepConstants = makeStepConstants();
 const std::uint32_t kInitialState[8] = {0x7380166Fu, 0x4914B2B9u, 0x172442D7u, 0xDA8A0600u,
                                         0xA96F30BCu, 0x163138AAu, 0xE38DEE4Du, 0xB0FB0E4Eu};
 
+// Step j of the compression. Rather than shifting all eight words along, a step updates the four
+// that change in place and the caller renames the words for the next step, so four steps bring
+// every name back to its place. W'[j] is taken as W[j] ^ W[j + 4] when it is used.
+template <bool early>
+inline void step(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t& d,
+                 std::uint32_t e, std::uint32_t& f, std::uint32_t g, std::uint32_t& h, int j,
+                 const std::uint32_t* window) {
+  const std::uint32_t a12 = rotl(a, 12);
+  const std::uint32_t ss1 = rotl((a12 + kStepConstants[j]) + e, 7);
+  const std::uint32_t ss2 = ss1 ^ a12;
+  const std::uint32_t ff = early ? a ^ b ^ c : (a & b) | ((a | b) & c);
+  const std::uint32_t gg = early ? e ^ f ^ g : ((f ^ g) & e) ^ g;
+  // The sums end with the terms that come last, so the others are added while they are awaited.
+  const std::uint32_t tt1 = (d + (window[j & 15] ^ window[(j + 4) & 15])) + ff + ss2;
+  const std::uint32_t tt2 = (h + window[j & 15]) + gg + ss1;
+  b = rotl(b, 9);
+  d = tt1;
+  f = rotl(f, 19);
+  h = p0(tt2);
+}
+
+// The expanded words W[0..67] live in a window of the last 16: W[j] is window[j % 16]. Words are
+// made just before the steps that first need them (step j reads W[j + 4]).
+inline void expandFour(std::uint32_t* window, int k) {
+#pragma GCC unroll 4
+  for (int i = k; i < k + 4; ++i) {
+    window[i & 15] = p1(window[i & 15] ^ window[(i - 9) & 15] ^ rotl(window[(i - 3) & 15], 15)) ^
+                     rotl(window[(i - 13) & 15], 7) ^ window[(i - 6) & 15];
+  }
+}
+
+template <bool early>
+inline void fourSteps(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d,
+                      std::uint32_t& e, std::uint32_t& f, std::uint32_t& g, std::uint32_t& h,
+                      int j, const std::uint32_t* window) {
+  step<early>(a, b, c, d, e, f, g, h, j, window);
+  step<early>(d, a, b, c, h, e, f, g, j + 1, window);
+  step<early>(c, d, a, b, g, h, e, f, j + 2, window);
+  step<early>(b, c, d, a, f, g, h, e, j + 3, window);
+}
+
 void sm3Digest(const unsigned char* first, unsigned int firstLength, const unsigned char* second,
                unsigned int secondLength, unsigned char* output) {
   sch_context context;
@@ -44,37 +85,24 @@ void sm3Digest(const unsigned char* first, unsigned int firstLength, const unsig
 }  // namespace
 
 void sm3_process(sch_context* context, const unsigned char* data) {
-  std::uint32_t w[68];
-  std::uint32_t w1[64];
+  std::uint32_t w[16];
   for (int j = 0; j < 16; ++j)
     w[j] = loadBigEndian(data + 4 * j);
-  for (int j = 16; j < 68; ++j)
-    w[j] = p1(w[j - 16] ^ w[j - 9] ^ rotl(w[j - 3], 15)) ^ rotl(w[j - 13], 7) ^ w[j - 6];
-  for (int j = 0; j < 64; ++j)
-    w1[j] = w[j] ^ w[j + 4];
 
   std::uint32_t a = context->state[0], b = context->state[1], c = context->state[2],
                 d = context->state[3], e = context->state[4], f = context->state[5],
                 g = context->state[6], h = context->state[7];
-  auto step = [&](int j, std::uint32_t ff, std::uint32_t gg) {
-    const std::uint32_t a12 = rotl(a, 12);
-    const std::uint32_t ss1 = rotl(a12 + e + kStepConstants[j], 7);
-    const std::uint32_t ss2 = ss1 ^ a12;
-    const std::uint32_t tt1 = ff + d + ss2 + w1[j];
-    const std::uint32_t tt2 = gg + h + ss1 + w[j];
-    d = c;
-    c = rotl(b, 9);
-    b = a;
-    a = tt1;
-    h = g;
-    g = rotl(f, 19);
-    f = e;
-    e = p0(tt2);
-  };
-  for (int j = 0; j < 16; ++j)
-    step(j, a ^ b ^ c, e ^ f ^ g);
-  for (int j = 16; j < 64; ++j)
-    step(j, (a & b) | (a & c) | (b & c), (e & f) | (~e & g));
+  // Unrolled, so that window indices and step constants become constants.
+#pragma GCC unroll 3
+  for (int j = 0; j < 12; j += 4)
+    fourSteps<true>(a, b, c, d, e, f, g, h, j, w);
+  expandFour(w, 16);
+  fourSteps<true>(a, b, c, d, e, f, g, h, 12, w);
+#pragma GCC unroll 12
+  for (int j = 16; j < 64; j += 4) {
+    expandFour(w, j + 4);
+    fourSteps<false>(a, b, c, d, e, f, g, h, j, w);
+  }
 
   context->state[0] ^= a;
   context->state[1] ^= b;
