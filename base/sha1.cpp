@@ -9,30 +9,58 @@ namespace crypto {
 
 namespace {
 
+constexpr std::uint32_t kStageConstants[4] = {0x5A827999u, 0x6ED9EBA1u, 0x8F1BBCDCu, 0xCA62C1D6u};
+
+template <int stage>
+inline std::uint32_t mix(std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+  if (stage == 0)
+    return d ^ (b & (c ^ d));  // (b & c) | (~b & d)
+  if (stage == 2)
+    return (b & c) | ((b | c) & d);  // majority
+  return b ^ c ^ d;
+}
+
+// Step t. The schedule word W[t] lives in window[t % 16] and is made when step t needs it. Rather
+// than shifting the five words along, a step updates e and b in place and the caller renames the
+// words, so five steps bring every name back to its place.
+template <int stage>
+inline void step(std::uint32_t a, std::uint32_t& b, std::uint32_t c, std::uint32_t d,
+                 std::uint32_t& e, int t, std::uint32_t* window) {
+  if (t >= 16) {
+    window[t & 15] = rotl(window[(t - 3) & 15] ^ window[(t - 8) & 15] ^ window[(t - 14) & 15] ^
+                              window[t & 15],
+                          1);
+  }
+  // a comes from the step just before, so it is added last.
+  e += kStageConstants[stage] + window[t & 15] + mix<stage>(b, c, d);
+  e += rotl(a, 5);
+  b = rotl(b, 30);
+}
+
+// The 20 steps of one stage, unrolled so that window indices become constants.
+template <int stage>
+inline void stageSteps(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d,
+                       std::uint32_t& e, std::uint32_t* window) {
+#pragma GCC unroll 4
+  for (int t = 20 * stage; t < 20 * stage + 20; t += 5) {
+    step<stage>(a, b, c, d, e, t, window);
+    step<stage>(e, a, b, c, d, t + 1, window);
+    step<stage>(d, e, a, b, c, t + 2, window);
+    step<stage>(c, d, e, a, b, t + 3, window);
+    step<stage>(b, c, d, e, a, t + 4, window);
+  }
+}
+
 void compress(std::uint32_t* digest, const unsigned char* block) {
-  std::uint32_t w[80];
+  std::uint32_t window[16];
   for (int t = 0; t < 16; ++t)
-    w[t] = loadBigEndian(block + 4 * t);
-  for (int t = 16; t < 80; ++t)
-    w[t] = rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+    window[t] = loadBigEndian(block + 4 * t);
 
   std::uint32_t a = digest[0], b = digest[1], c = digest[2], d = digest[3], e = digest[4];
-  auto step = [&](std::uint32_t f, std::uint32_t k, std::uint32_t wt) {
-    const std::uint32_t temp = rotl(a, 5) + f + e + k + wt;
-    e = d;
-    d = c;
-    c = rotl(b, 30);
-    b = a;
-    a = temp;
-  };
-  for (int t = 0; t < 20; ++t)
-    step((b & c) | (~b & d), 0x5A827999u, w[t]);
-  for (int t = 20; t < 40; ++t)
-    step(b ^ c ^ d, 0x6ED9EBA1u, w[t]);
-  for (int t = 40; t < 60; ++t)
-    step((b & c) | (b & d) | (c & d), 0x8F1BBCDCu, w[t]);
-  for (int t = 60; t < 80; ++t)
-    step(b ^ c ^ d, 0xCA62C1D6u, w[t]);
+  stageSteps<0>(a, b, c, d, e, window);
+  stageSteps<1>(a, b, c, d, e, window);
+  stageSteps<2>(a, b, c, d, e, window);
+  stageSteps<3>(a, b, c, d, e, window);
 
   digest[0] += a;
   digest[1] += b;

@@ -60,8 +60,8 @@ constexpr RoundTables makeRoundTables() {
 constexpr RoundTables kRoundTables = makeRoundTables();
 
 inline std::uint32_t roundTransform(std::uint32_t x) {
-  return kRoundTables[0][x >> 24] ^ kRoundTables[1][(x >> 16) & 0xFF] ^
-         kRoundTables[2][(x >> 8) & 0xFF] ^ kRoundTables[3][x & 0xFF];
+  return (kRoundTables[0][x >> 24] ^ kRoundTables[1][(x >> 16) & 0xFF]) ^
+         (kRoundTables[2][(x >> 8) & 0xFF] ^ kRoundTables[3][x & 0xFF]);
 }
 
 std::uint32_t substitute(std::uint32_t x) {
@@ -69,20 +69,37 @@ std::uint32_t substitute(std::uint32_t x) {
          (std::uint32_t(Sbox[(x >> 8) & 0xFF]) << 8) | std::uint32_t(Sbox[x & 0xFF]);
 }
 
-// 32 rounds over one block; the output is the last four words in reverse order.
-void cryptBlock(const std::uint32_t* roundKeys, const unsigned char* input, unsigned char* output) {
-  std::uint32_t x0 = loadBigEndian(input), x1 = loadBigEndian(input + 4),
-                x2 = loadBigEndian(input + 8), x3 = loadBigEndian(input + 12);
-  for (int i = 0; i < 32; i += 4) {
-    x0 ^= roundTransform(x1 ^ x2 ^ x3 ^ roundKeys[i]);
-    x1 ^= roundTransform(x2 ^ x3 ^ x0 ^ roundKeys[i + 1]);
-    x2 ^= roundTransform(x3 ^ x0 ^ x1 ^ roundKeys[i + 2]);
-    x3 ^= roundTransform(x0 ^ x1 ^ x2 ^ roundKeys[i + 3]);
+// 32 rounds over `lanes` consecutive blocks side by side: the blocks do not depend on each other,
+// so the processor overlaps their table lookups. Each block's output is its last four words in
+// reverse order.
+template <int lanes>
+void cryptBlocks(const std::uint32_t* roundKeys, const unsigned char* input,
+                 unsigned char* output) {
+  std::uint32_t x0[lanes], x1[lanes], x2[lanes], x3[lanes];
+#pragma GCC unroll 4
+  for (int l = 0; l < lanes; ++l) {
+    x0[l] = loadBigEndian(input + 16 * l);
+    x1[l] = loadBigEndian(input + 16 * l + 4);
+    x2[l] = loadBigEndian(input + 16 * l + 8);
+    x3[l] = loadBigEndian(input + 16 * l + 12);
   }
-  storeBigEndian(x3, output);
-  storeBigEndian(x2, output + 4);
-  storeBigEndian(x1, output + 8);
-  storeBigEndian(x0, output + 12);
+  // Each round's newest word is XORed in last, so the rest is ready while it is awaited.
+  for (int i = 0; i < 32; i += 4) {
+#pragma GCC unroll 4
+    for (int l = 0; l < lanes; ++l) {
+      x0[l] ^= roundTransform((x1[l] ^ x2[l] ^ roundKeys[i]) ^ x3[l]);
+      x1[l] ^= roundTransform((x2[l] ^ x3[l] ^ roundKeys[i + 1]) ^ x0[l]);
+      x2[l] ^= roundTransform((x3[l] ^ x0[l] ^ roundKeys[i + 2]) ^ x1[l]);
+      x3[l] ^= roundTransform((x0[l] ^ x1[l] ^ roundKeys[i + 3]) ^ x2[l]);
+    }
+  }
+#pragma GCC unroll 4
+  for (int l = 0; l < lanes; ++l) {
+    storeBigEndian(x3[l], output + 16 * l);
+    storeBigEndian(x2[l], output + 16 * l + 4);
+    storeBigEndian(x1[l], output + 16 * l + 8);
+    storeBigEndian(x0[l], output + 16 * l + 12);
+  }
 }
 
 // Round keys for the given direction: decryption uses them in reverse order.
@@ -103,8 +120,11 @@ int ecb(const unsigned char* key, const unsigned char* input, int length, unsign
     return 1;
   std::uint32_t roundKeys[32];
   expandKey(key, decrypt, roundKeys);
-  for (int offset = 0; offset < length; offset += 16)
-    cryptBlock(roundKeys, input + offset, output + offset);
+  int offset = 0;
+  for (; offset + 64 <= length; offset += 64)
+    cryptBlocks<4>(roundKeys, input + offset, output + offset);
+  for (; offset < length; offset += 16)
+    cryptBlocks<1>(roundKeys, input + offset, output + offset);
   return 0;
 }
 
@@ -124,14 +144,14 @@ int cbc(const unsigned char* iv, const unsigned char* input, int length, unsigne
     unsigned char block[16];
     if (decrypt) {
       std::memcpy(block, in, 16);
-      cryptBlock(roundKeys, block, out);
+      cryptBlocks<1>(roundKeys, block, out);
       for (int i = 0; i < 16; ++i)
         out[i] ^= chain[i];
       std::memcpy(chain, block, 16);
     } else {
       for (int i = 0; i < 16; ++i)
         block[i] = in[i] ^ chain[i];
-      cryptBlock(roundKeys, block, out);
+      cryptBlocks<1>(roundKeys, block, out);
       std::memcpy(chain, out, 16);
     }
   }

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -90,7 +91,8 @@ const Contest kContests[] = {
      [](const unsigned char* in, unsigned char* out) { opensslCipher("DES-EDE3-ECB", in, out); }},
 };
 
-// Shows the usual console table and keeps each run's bytes per second.
+// Shows the usual console table and keeps each benchmark's best bytes per second (the best of the
+// repetitions with --benchmark_repetitions, which steadies the ratio on a busy machine).
 class RateReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -98,7 +100,7 @@ class RateReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const auto rate = run.counters.find("bytes_per_second");
       if (run.run_type == Run::RT_Iteration && rate != run.counters.end())
-        rates[run.benchmark_name()] = rate->second.value;
+        rates[run.benchmark_name()] = std::max(rates[run.benchmark_name()], rate->second.value);
     }
   }
   std::map<std::string, double> rates;
