@@ -242,8 +242,17 @@ void BrowserContextImpl::CloseView(unsigned long view) {
   if (entry == d->views.end() || !entry->second)
     return;
   d->closingView = std::move(entry->second);
+  BrowserView* closing = d->closingView.get();
   d->closingView.reset();
   d->views.erase(view);
+  // A window normally goes only after its pages have closed; pages it still held must not lead
+  // later events to the destroyed window.
+  for (auto record = d->renderers.begin(); record != d->renderers.end();) {
+    if (record->second->window == closing)
+      record = d->renderers.erase(record);
+    else
+      ++record;
+  }
   for (const auto& remaining : d->views) {
     if (remaining.second)
       return;

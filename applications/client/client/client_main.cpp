@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "applications/client/client/engine_startup.h"
+#include "applications/client/client/gmssl_tool.h"
 #include "applications/client/client/navigate_filter.h"
 #include "applications/client/panora/panora.h"
 #include "base/deployment_settings.h"
@@ -28,11 +29,12 @@ int RunClient(int argc, char** argv, BrowserContextImpl::ViewFactory createView)
 
   const std::string language = engine_startup::ReadLanguage();
   const CefSettings settings = engine_startup::MakeSettings(language);
-  const std::wstring portalStartUrl =
-      base::utils::UTF8ToWString(base::files::DeploymentSettings::instance().portalStartUrl());
+  const auto& deployment = base::files::DeploymentSettings::instance();
+  const std::wstring portalStartUrl = base::utils::UTF8ToWString(deployment.portalStartUrl());
   engine_startup::ConfigureFramework(language, navigateFilter(portalStartUrl));
   CefInitialize(mainArgs, settings, application, nullptr);
 
+  gmssl_tool::SetDatabaseKey(deployment.databaseKey());
   auto context = std::make_unique<BrowserContextImpl>(std::move(createView));
   context->AddNewView(portalStartUrl);
   const int exitCode = AppExec();
