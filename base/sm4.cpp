@@ -121,7 +121,7 @@ int ecb(const unsigned char* key, const unsigned char* input, int length, unsign
   std::uint32_t roundKeys[32];
   expandKey(key, decrypt, roundKeys);
   int offset = 0;
-  for (; offset + 64 <= length; offset += 64)
+  for (; length - offset >= 64; offset += 64)
     cryptBlocks<4>(roundKeys, input + offset, output + offset);
   for (; offset < length; offset += 16)
     cryptBlocks<1>(roundKeys, input + offset, output + offset);
