@@ -1,0 +1,40 @@
+#ifndef APPLICATIONS_CLIENT_PANORA_ADDRESS_EDIT_H_
+#define APPLICATIONS_CLIENT_PANORA_ADDRESS_EDIT_H_
+
+#include <QLineEdit>
+#include <QString>
+
+#include <memory>
+
+#include "platform/cef_ref_ptr.h"
+
+class AddressEditPrivate;
+class CefSSLStatus;
+
+// The window's address field, with the connection-security badge and a "|" separator inside
+// its frame at the left end.
+class AddressEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit AddressEdit(QWidget* parent = nullptr);
+  ~AddressEdit() override;
+
+  // Shows an address from its beginning and the badge of its connection; ssl may be null.
+  void UpdateAddress(QString address, scoped_refptr<CefSSLStatus> ssl);
+
+ signals:
+  // The field gained keyboard focus.
+  void enteredInput();
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void enterEvent(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  std::unique_ptr<AddressEditPrivate> d;
+};
+
+#endif  // APPLICATIONS_CLIENT_PANORA_ADDRESS_EDIT_H_

@@ -1,0 +1,34 @@
+#ifndef APPLICATIONS_CLIENT_PANORA_DOMAIN_INFO_WIDGET_H_
+#define APPLICATIONS_CLIENT_PANORA_DOMAIN_INFO_WIDGET_H_
+
+#include <QString>
+
+#include <memory>
+
+#include "applications/client/panora/popup_widget.h"
+#include "platform/cef_ref_ptr.h"
+
+class CefSSLStatus;
+class DomainInfoWidgetPrivate;
+
+// The site information that opens below the security badge: the host, whether the
+// connection is secure, and the connection's protocol.
+class DomainInfoWidget : public base::PopupWidget {
+  Q_OBJECT
+
+ public:
+  explicit DomainInfoWidget(QWidget* parent = nullptr);
+  ~DomainInfoWidget() override;
+
+  void initUi();
+  void initConnect();
+  void LoadData(QString host, bool https, scoped_refptr<CefSSLStatus> ssl);
+
+  // "UNKNOWN" without a status, the protocol's name, or empty text for a version not known.
+  static QString protocolName(CefSSLStatus* ssl);
+
+ private:
+  std::unique_ptr<DomainInfoWidgetPrivate> d;
+};
+
+#endif  // APPLICATIONS_CLIENT_PANORA_DOMAIN_INFO_WIDGET_H_
