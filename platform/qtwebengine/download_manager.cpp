@@ -1,0 +1,128 @@
+#include "platform/qtwebengine/download_manager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QWebEngineDownloadItem>
+#include <QWebEngineProfile>
+
+#include <memory>
+
+#include "platform/browser_delegate.h"
+#include "platform/cef_browser.h"
+#include "platform/qtwebengine/before_download_callback_impl.h"
+#include "platform/qtwebengine/download_item_callback_impl.h"
+#include "platform/qtwebengine/download_item_impl.h"
+
+namespace vesk {
+
+namespace {
+
+// Seconds from 1601-01-01 to 1970-01-01.
+constexpr int64_t kEpochDeltaSeconds = 11644473600LL;
+
+CefString fullPathOf(QWebEngineDownloadItem* item) {
+  if (item->state() == QWebEngineDownloadItem::DownloadRequested)
+    return CefString();
+  return CefString(QDir(item->downloadDirectory()).filePath(item->downloadFileName()).toStdU16String());
+}
+
+}  // namespace
+
+DownloadManager::DownloadManager(QWebEngineProfile* profile, BrowserDelegate* delegate,
+                                 BrowserOf browserOf, QObject* parent)
+    : QObject(parent), delegate_(delegate), browserOf_(std::move(browserOf)) {
+  connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadManager::onRequested);
+}
+
+DownloadManager::~DownloadManager() = default;
+
+CefBaseTime DownloadManager::toBaseTime(const QDateTime& time) {
+  CefBaseTime result;
+  result.val = (time.toMSecsSinceEpoch() + kEpochDeltaSeconds * 1000) * 1000;
+  return result;
+}
+
+void DownloadManager::onRequested(QWebEngineDownloadItem* item) {
+  CefRefPtr<CefBrowser> browser = browserOf_ ? browserOf_(item->page()) : nullptr;
+  if (!browser || !delegate_) {
+    item->cancel();
+    return;
+  }
+  Download& download = downloads_[item];
+  download.browser = browser;
+  download.startTime = toBaseTime(QDateTime::currentDateTimeUtc());
+
+  auto answer = std::make_shared<PendingAnswer<BeforeDownloadCallbackImpl::Answer>>();
+  {
+    DownloadItemImpl::State state;
+    state.id = item->id();
+    state.inProgress = true;
+    state.totalBytes = item->totalBytes();
+    state.receivedBytes = item->receivedBytes();
+    state.startTime = download.startTime;
+    state.url = CefString(item->url().toString().toStdU16String());
+    state.suggestedFileName = CefString(item->downloadFileName().toStdU16String());
+    CefRefPtr<CefBeforeDownloadCallback> callback = new BeforeDownloadCallbackImpl(answer);
+    delegate_->OnBeforeDownload(browser, new DownloadItemImpl(state), state.suggestedFileName,
+                                callback);
+  }
+  // The engine decides about a download inside this signal, so a program that keeps the
+  // callback to answer later is waited for here.
+  const auto& given = answer->wait();
+  if (!given) {
+    downloads_.erase(item);
+    item->cancel();
+    return;
+  }
+  if (!given->path.empty()) {
+    const QFileInfo target(QString::fromStdU16String(given->path.ToString16()));
+    item->setDownloadDirectory(target.absolutePath());
+    item->setDownloadFileName(target.fileName());
+  }
+  track(item);
+  item->accept();
+}
+
+void DownloadManager::track(QWebEngineDownloadItem* item) {
+  connect(item, &QWebEngineDownloadItem::downloadProgress, this, [this, item] { report(item); });
+  connect(item, &QWebEngineDownloadItem::isPausedChanged, this, [this, item] { report(item); });
+  connect(item, &QWebEngineDownloadItem::stateChanged, this, [this, item] { report(item); });
+  connect(item, &QObject::destroyed, this, [this, item] { downloads_.erase(item); });
+}
+
+void DownloadManager::report(QWebEngineDownloadItem* item) {
+  auto found = downloads_.find(item);
+  if (found == downloads_.end())
+    return;
+  Download& download = found->second;
+  const QWebEngineDownloadItem::DownloadState engineState = item->state();
+  const bool finished = engineState == QWebEngineDownloadItem::DownloadCompleted ||
+                        engineState == QWebEngineDownloadItem::DownloadCancelled ||
+                        engineState == QWebEngineDownloadItem::DownloadInterrupted;
+  if (finished && download.endTime.val == 0)
+    download.endTime = toBaseTime(QDateTime::currentDateTimeUtc());
+
+  DownloadItemImpl::State state;
+  state.id = item->id();
+  state.inProgress = engineState == QWebEngineDownloadItem::DownloadInProgress;
+  state.complete = engineState == QWebEngineDownloadItem::DownloadCompleted;
+  state.canceled = engineState == QWebEngineDownloadItem::DownloadCancelled ||
+                   engineState == QWebEngineDownloadItem::DownloadInterrupted;
+  state.totalBytes = item->totalBytes();
+  state.receivedBytes = item->receivedBytes();
+  state.startTime = download.startTime;
+  state.endTime = download.endTime;
+  state.fullPath = fullPathOf(item);
+  state.url = CefString(item->url().toString().toStdU16String());
+  state.suggestedFileName = CefString(item->downloadFileName().toStdU16String());
+
+  CefRefPtr<CefBrowser> browser = download.browser;
+  if (finished)
+    downloads_.erase(found);
+  delegate_->OnDownloadUpdated(browser, new DownloadItemImpl(state),
+                               new DownloadItemCallbackImpl(item));
+}
+
+}  // namespace vesk

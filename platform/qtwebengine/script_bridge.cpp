@@ -1,0 +1,335 @@
+#include "platform/qtwebengine/script_bridge.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrlQuery>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+#include "platform/cef_browser.h"
+#include "platform/cef_frame.h"
+#include "platform/cef_list_value.h"
+#include "platform/cef_process_message.h"
+#include "platform/cef_v8_extension.h"
+#include "platform/cef_v8_handler.h"
+#include "platform/qtwebengine/process_message_router.h"
+#include "platform/qtwebengine/script_frame_impl.h"
+#include "platform/qtwebengine/v8_context_impl.h"
+#include "platform/qtwebengine/v8_value_impl.h"
+#include "platform/qtwebengine/v8_wire_format.h"
+
+bool CefRegisterExtension(const CefString& extension_name, const CefString& javascript_code,
+                          CefRefPtr<CefV8Handler> handler) {
+  vesk::ScriptBridge* bridge = vesk::ScriptBridge::instance();
+  return bridge && bridge->registerExtension(extension_name, javascript_code, handler);
+}
+
+namespace vesk {
+
+namespace {
+
+ScriptBridge* g_instance = nullptr;
+
+// The framework reports this many frames of an uncaught exception's stack.
+constexpr int kStackFrames = 10;
+
+QString toQt(const CefString& text) { return QString::fromStdU16String(text.ToString16()); }
+CefString toCef(const QString& text) { return CefString(text.toStdU16String()); }
+
+QString randomToken() {
+  QString token;
+  for (int i = 0; i < 4; ++i)
+    token += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+  return token;
+}
+
+void reply(QWebEngineUrlRequestJob* job, const QByteArray& body) {
+  auto* buffer = new QBuffer();
+  buffer->setData(body);
+  QObject::connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
+  job->reply("application/json", buffer);
+}
+
+QString bridgeScriptSource() {
+  QFile file(QStringLiteral(":/vesk/page_bridge.js"));
+  if (!file.open(QIODevice::ReadOnly))
+    return QString();
+  return QString::fromUtf8(file.readAll());
+}
+
+QWebEngineScript documentScript(const QString& name, const QString& source) {
+  QWebEngineScript script;
+  script.setName(name);
+  script.setSourceCode(source);
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(true);
+  return script;
+}
+
+}  // namespace
+
+const QByteArray& ScriptBridge::schemeName() {
+  static const QByteArray name("vesk-bridge");
+  return name;
+}
+
+void ScriptBridge::registerScheme() {
+  static bool registered = false;
+  if (registered)
+    return;
+  registered = true;
+  QWebEngineUrlScheme scheme(schemeName());
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+  QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+ScriptBridge* ScriptBridge::instance() { return g_instance; }
+
+ScriptBridge::ScriptBridge(QWebEngineProfile* profile, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), profile_(profile) {
+  profile->installUrlSchemeHandler(schemeName(), this);
+  g_instance = this;
+}
+
+ScriptBridge::~ScriptBridge() {
+  g_instance = nullptr;
+  for (auto& entry : documents_) {
+    if (entry.second.poll) {
+      QObject::disconnect(entry.second.poll, &QObject::destroyed, this, nullptr);
+      entry.second.poll->fail(QWebEngineUrlRequestJob::RequestAborted);
+    }
+  }
+  if (profile_)
+    profile_->removeUrlSchemeHandler(this);
+}
+
+bool ScriptBridge::registerExtension(const CefString& name, const CefString& source,
+                                     CefRefPtr<CefV8Handler> handler) {
+  if (name.empty() || source.empty() || !handler)
+    return false;
+  for (const Extension& extension : extensions_) {
+    if (extension.name == name)
+      return false;
+  }
+  // A "native function name(...);" declaration becomes a function of that name that calls
+  // the handler through the bridge script, keeping the hoisting of a declaration.
+  static const QRegularExpression declaration(
+      QStringLiteral("native\\s+function\\s+([A-Za-z_$][\\w$]*)\\s*\\(([^)]*)\\)\\s*;"));
+  const int index = static_cast<int>(extensions_.size());
+  QString script = toQt(source);
+  script.replace(declaration, QStringLiteral("function \\1(\\2) { return window.__veskNativeCall(") +
+                                  QString::number(index) +
+                                  QStringLiteral(", '\\1', arguments); }"));
+  extensions_.push_back(Extension{name, script, handler});
+  for (const auto& entry : pages_) {
+    if (entry.second.page)
+      insertExtension(entry.second.page, index);
+  }
+  return true;
+}
+
+void ScriptBridge::attachPage(QWebEnginePage* page, CefRefPtr<CefBrowser> browser) {
+  if (!page)
+    return;
+  const QString token = randomToken();
+  pages_[token] = Page{page, browser};
+  connect(page, &QObject::destroyed, this, [this, token] { forgetPage(token); });
+  insertScripts(page, token);
+}
+
+void ScriptBridge::insertScripts(QWebEnginePage* page, const QString& pageToken) const {
+  QString source = bridgeScriptSource();
+  source.replace(QStringLiteral("@PAGE_TOKEN@"), pageToken);
+  source.replace(QStringLiteral("@BRIDGE_URL@"), QString::fromLatin1(schemeName()) + ':');
+  page->scripts().insert(documentScript(QStringLiteral("vesk-bridge"), source));
+  for (int index = 0; index < static_cast<int>(extensions_.size()); ++index)
+    insertExtension(page, index);
+}
+
+void ScriptBridge::insertExtension(QWebEnginePage* page, int index) const {
+  const Extension& extension = extensions_[index];
+  page->scripts().insert(documentScript(
+      QStringLiteral("vesk-extension-") + toQt(extension.name), extension.script));
+}
+
+void ScriptBridge::forgetPage(const QString& pageToken) {
+  pages_.erase(pageToken);
+  for (auto it = documents_.begin(); it != documents_.end();) {
+    if (it->first.page == pageToken)
+      it = documents_.erase(it);
+    else
+      ++it;
+  }
+}
+
+bool ScriptBridge::isAlive(const FrameKey& frame) const {
+  auto page = pages_.find(frame.page);
+  return page != pages_.end() && page->second.page && documents_.count(frame) > 0;
+}
+
+CefRefPtr<CefBrowser> ScriptBridge::browserOf(const FrameKey& frame) const {
+  auto page = pages_.find(frame.page);
+  return page != pages_.end() && page->second.page ? page->second.browser : nullptr;
+}
+
+CefRefPtr<CefFrame> ScriptBridge::frameOf(const FrameKey& frame) {
+  auto document = documents_.find(frame);
+  CefRefPtr<CefBrowser> browser = browserOf(frame);
+  if (document == documents_.end() || !browser)
+    return nullptr;
+  if (document->second.main)
+    return browser->GetMainFrame();
+  return new ScriptFrameImpl(frame);
+}
+
+QString ScriptBridge::urlOf(const FrameKey& frame) const {
+  auto document = documents_.find(frame);
+  return document == documents_.end() ? QString() : document->second.url;
+}
+
+bool ScriptBridge::callFunction(const FrameKey& frame, int id, const CefV8ValueList& arguments) {
+  if (!isAlive(frame))
+    return false;
+  QJsonArray encoded;
+  for (const CefRefPtr<CefV8Value>& argument : arguments)
+    encoded.append(v8_wire::toWire(argument, frame));
+  queue(frame, QJsonObject{{"c", id}, {"a", encoded}});
+  return true;
+}
+
+void ScriptBridge::releaseFunction(const FrameKey& frame, int id) {
+  if (isAlive(frame))
+    queue(frame, QJsonObject{{"d", id}});
+}
+
+bool ScriptBridge::runScript(const FrameKey& frame, const QString& code) {
+  if (!isAlive(frame))
+    return false;
+  queue(frame, QJsonObject{{"j", code}});
+  return true;
+}
+
+void ScriptBridge::queue(const FrameKey& key, const QJsonValue& action) {
+  documents_[key].pending.append(action);
+  flush(key);
+}
+
+void ScriptBridge::flush(const FrameKey& key) {
+  auto found = documents_.find(key);
+  if (found == documents_.end())
+    return;
+  Document& document = found->second;
+  if (!document.poll || document.pending.isEmpty())
+    return;
+  QWebEngineUrlRequestJob* job = document.poll;
+  document.poll = nullptr;
+  QObject::disconnect(job, &QObject::destroyed, this, nullptr);
+  reply(job, QJsonDocument(document.pending).toJson(QJsonDocument::Compact));
+  document.pending = QJsonArray();
+}
+
+void ScriptBridge::requestStarted(QWebEngineUrlRequestJob* job) {
+  const QUrl url = job->requestUrl();
+  const QUrlQuery query(url);
+  const FrameKey key{query.queryItemValue("p"), query.queryItemValue("f")};
+  auto page = pages_.find(key.page);
+  if (page == pages_.end() || !page->second.page || key.frame.isEmpty()) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  Document& document = documents_[key];
+  document.main = query.queryItemValue("m") == QLatin1String("1");
+  document.url = query.queryItemValue("u", QUrl::FullyDecoded);
+  const QString kind = url.path();
+  if (kind == QLatin1String("call"))
+    serveCall(job, key, query);
+  else if (kind == QLatin1String("poll"))
+    servePoll(job, key);
+  else if (kind == QLatin1String("event"))
+    serveEvent(job, key, query);
+  else
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+}
+
+void ScriptBridge::serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key,
+                             const QUrlQuery& query) {
+  QPointer<QWebEngineUrlRequestJob> guard(job);
+  bool indexOk = false;
+  const int index = query.queryItemValue("x").toInt(&indexOk);
+  QJsonObject result;
+  if (indexOk && index >= 0 && index < static_cast<int>(extensions_.size())) {
+    CefRefPtr<CefV8Handler> handler = extensions_[index].handler;
+    CefV8ValueList arguments;
+    const QJsonArray encoded =
+        QJsonDocument::fromJson(query.queryItemValue("a", QUrl::FullyDecoded).toUtf8()).array();
+    for (const QJsonValue& argument : encoded)
+      arguments.push_back(v8_wire::fromWire(argument, key));
+    CefRefPtr<CefV8Context> context = new V8ContextImpl(key);
+    CefRefPtr<CefV8Value> retval;
+    CefString exception;
+    context->Enter();
+    const bool handled =
+        handler->Execute(toCef(query.queryItemValue("n", QUrl::FullyDecoded)),
+                         V8ValueImpl::pageObject(V8ValueImpl::Kind::Object), arguments, retval,
+                         exception);
+    context->Exit();
+    if (!exception.empty())
+      result.insert("e", toQt(exception));
+    else if (handled && retval)
+      result.insert("r", v8_wire::toWire(retval, key));
+  }
+  // The handler may have run a nested loop in which the document went away.
+  if (guard)
+    reply(guard, QJsonDocument(result).toJson(QJsonDocument::Compact));
+}
+
+void ScriptBridge::servePoll(QWebEngineUrlRequestJob* job, const FrameKey& key) {
+  Document& document = documents_[key];
+  if (document.poll) {
+    QObject::disconnect(document.poll, &QObject::destroyed, this, nullptr);
+    reply(document.poll, "[]");
+  }
+  document.poll = job;
+  // Only the engine ends a poll we have not answered: the document is gone.
+  connect(job, &QObject::destroyed, this, [this, key] { documents_.erase(key); });
+  flush(key);
+}
+
+void ScriptBridge::serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key,
+                              const QUrlQuery& query) {
+  reply(job, "{}");
+  const QString kind = query.queryItemValue("k");
+  const QJsonObject data =
+      QJsonDocument::fromJson(query.queryItemValue("d", QUrl::FullyDecoded).toUtf8()).object();
+  CefRefPtr<CefProcessMessage> message;
+  if (kind == QLatin1String("exception")) {
+    message = CefProcessMessage::Create("quv.msg.UncaughtException");
+    CefRefPtr<CefListValue> arguments = message->GetArgumentList();
+    arguments->SetString(0, toCef(urlOf(key)));
+    arguments->SetString(1, toCef(data.value("resource").toString()));
+    arguments->SetInt(2, data.value("line").toInt());
+    CefRefPtr<CefListValue> stack = CefListValue::Create();
+    const QJsonArray frames = data.value("stack").toArray();
+    for (int i = 0; i < frames.size() && i < kStackFrames; ++i)
+      stack->SetString(static_cast<size_t>(i), toCef(frames.at(i).toString()));
+    arguments->SetList(3, stack);
+    arguments->SetString(4, toCef(data.value("description").toString()));
+  } else if (kind == QLatin1String("focus")) {
+    message = CefProcessMessage::Create("quv.msg.FocusedNodeChanged");
+  } else {
+    return;
+  }
+  ProcessMessageRouter::send(frameOf(key), PID_BROWSER, message);
+}
+
+}  // namespace vesk

@@ -1,0 +1,104 @@
+#ifndef PLATFORM_QTWEBENGINE_SCRIPT_BRIDGE_H_
+#define PLATFORM_QTWEBENGINE_SCRIPT_BRIDGE_H_
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QString>
+#include <QWebEngineUrlSchemeHandler>
+
+#include <map>
+#include <vector>
+
+#include "platform/cef_ref_ptr.h"
+#include "platform/cef_string.h"
+#include "platform/cef_v8_value.h"
+#include "platform/qtwebengine/frame_key.h"
+
+class CefBrowser;
+class CefFrame;
+class CefV8Handler;
+class QUrlQuery;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineUrlRequestJob;
+
+namespace vesk {
+
+// The page side of the layer, run in this process. Every page of ours gets a bridge script at
+// the creation of each of its documents, followed by the registered extensions. The script
+// reaches this handler on an internal scheme: a native function call is a synchronous request
+// whose reply is the function's result; functions the page passed are called through a
+// long-poll request that each document keeps open once it has made a call; uncaught exceptions
+// and focus changes arrive as one-way requests and go to the browser side as the framework's
+// own messages.
+class ScriptBridge : public QWebEngineUrlSchemeHandler {
+  Q_OBJECT
+
+ public:
+  static const QByteArray& schemeName();
+  // Must run before the Qt application object exists.
+  static void registerScheme();
+  // The bridge of the running engine, or null outside CefInitialize ... CefShutdown.
+  static ScriptBridge* instance();
+
+  explicit ScriptBridge(QWebEngineProfile* profile, QObject* parent = nullptr);
+  ~ScriptBridge() override;
+
+  // The extension's source runs in every document of every page from the next document on.
+  // False for an empty name or source, or a name already registered.
+  bool registerExtension(const CefString& name, const CefString& source,
+                         CefRefPtr<CefV8Handler> handler);
+
+  // Makes `page` one of ours: `browser` is what its documents' contexts report.
+  void attachPage(QWebEnginePage* page, CefRefPtr<CefBrowser> browser);
+
+  // Queues a call of the page function `id` in its document; false when the document is gone.
+  bool callFunction(const FrameKey& frame, int id, const CefV8ValueList& arguments);
+  // The document may drop the function `id`.
+  void releaseFunction(const FrameKey& frame, int id);
+  // Queues script text to run in the document; false when the document is gone.
+  bool runScript(const FrameKey& frame, const QString& code);
+
+  bool isAlive(const FrameKey& frame) const;
+  CefRefPtr<CefBrowser> browserOf(const FrameKey& frame) const;
+  // The main frame's object for a main document, one of our own for a sub-frame's document.
+  CefRefPtr<CefFrame> frameOf(const FrameKey& frame);
+  QString urlOf(const FrameKey& frame) const;
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+ private:
+  struct Extension {
+    CefString name;
+    QString script;
+    CefRefPtr<CefV8Handler> handler;
+  };
+  struct Page {
+    QPointer<QWebEnginePage> page;
+    CefRefPtr<CefBrowser> browser;
+  };
+  struct Document {
+    bool main = false;
+    QString url;
+    QPointer<QWebEngineUrlRequestJob> poll;
+    QJsonArray pending;
+  };
+
+  void insertScripts(QWebEnginePage* page, const QString& pageToken) const;
+  void insertExtension(QWebEnginePage* page, int index) const;
+  void forgetPage(const QString& pageToken);
+  void serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key, const QUrlQuery& query);
+  void servePoll(QWebEngineUrlRequestJob* job, const FrameKey& key);
+  void serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key, const QUrlQuery& query);
+  void queue(const FrameKey& key, const QJsonValue& action);
+  void flush(const FrameKey& key);
+
+  QPointer<QWebEngineProfile> profile_;
+  std::vector<Extension> extensions_;
+  std::map<QString, Page> pages_;
+  std::map<FrameKey, Document> documents_;
+};
+
+}  // namespace vesk
+
+#endif  // PLATFORM_QTWEBENGINE_SCRIPT_BRIDGE_H_

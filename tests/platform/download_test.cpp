@@ -1,0 +1,256 @@
+// Downloads from a real engine profile reach the delegate: asked for once, started only when
+// continued, reported on every change, and controllable through the update's callback.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/browser_delegate.h"
+#include "platform/cef_before_download_callback.h"
+#include "platform/cef_download_item.h"
+#include "platform/cef_download_item_callback.h"
+#include "platform/qtwebengine/download_manager.h"
+#include "tests/fakes/fake_browser.h"
+#include "tests/support/local_http_server.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+constexpr int kSize = 5 * 1024 * 1024;
+
+QByteArray payload() {
+  QByteArray bytes(kSize, Qt::Uninitialized);
+  for (int i = 0; i < kSize; ++i)
+    bytes[i] = static_cast<char>((i * 7 + i / 4096) % 251);
+  return bytes;
+}
+
+struct Update {
+  uint32_t id;
+  bool complete;
+  bool canceled;
+  int64_t received;
+  int64_t total;
+  int64_t startTime;
+  int64_t endTime;
+  std::string fullPath;
+};
+
+class DownloadDelegate : public vesk::BrowserDelegate {
+ public:
+  void OnBeforeDownload(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> item,
+                        const CefString& suggestedName,
+                        CefRefPtr<CefBeforeDownloadCallback> callback) override {
+    ++beforeCount;
+    beforeBrowser = browser;
+    suggested = suggestedName.ToString();
+    pathBeforeStart = item->GetFullPath().ToString();
+    if (onBefore)
+      onBefore(callback);
+  }
+
+  void OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> item,
+                         CefRefPtr<CefDownloadItemCallback> callback) override {
+    updateBrowser = browser;
+    updates.push_back({item->GetId(), item->IsComplete(), item->IsCanceled(),
+                       item->GetReceivedBytes(), item->GetTotalBytes(),
+                       item->GetStartTime().val, item->GetEndTime().val,
+                       item->GetFullPath().ToString()});
+    if (onUpdate)
+      onUpdate(item, callback);
+  }
+
+  bool finished() const {
+    return !updates.empty() && (updates.back().complete || updates.back().canceled);
+  }
+
+  std::function<void(CefRefPtr<CefBeforeDownloadCallback>)> onBefore;
+  std::function<void(CefRefPtr<CefDownloadItem>, CefRefPtr<CefDownloadItemCallback>)> onUpdate;
+  int beforeCount = 0;
+  CefRefPtr<CefBrowser> beforeBrowser;
+  CefRefPtr<CefBrowser> updateBrowser;
+  std::string suggested;
+  std::string pathBeforeStart = "unset";
+  std::vector<Update> updates;
+};
+
+class DownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::LocalHttpServer::Response file;
+    file.contentType = "application/octet-stream";
+    file.body = payload();
+    file.chunkSize = 256 * 1024;
+    file.chunkDelayMs = 100;
+    file.headers.append(qMakePair(QByteArray("Content-Disposition"),
+                                  QByteArray("attachment; filename=\"report.bin\"")));
+    server.route("/report.bin", file);
+    ASSERT_TRUE(server.start());
+    profile = std::make_unique<QWebEngineProfile>();
+    page = new QWebEnginePage(profile.get());
+    browser = new fakes::FakeBrowser(7, 70, "");
+    manager = std::make_unique<vesk::DownloadManager>(
+        profile.get(), &delegate, [this](QWebEnginePage* from) -> CefRefPtr<CefBrowser> {
+          return from == page ? browser.get() : nullptr;
+        });
+    // Tests of one process share the working directory: each gets a folder of its own.
+    folder = QDir::current().filePath(
+        QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    QDir().mkpath(folder);
+    target = QDir(folder).filePath("report.bin");
+  }
+
+  void TearDown() override {
+    manager.reset();
+    delete page;
+    profile.reset();
+  }
+
+  void start() { page->load(server.url("/report.bin")); }
+
+  void continueTo(const QString& path) {
+    delegate.onBefore = [path](CefRefPtr<CefBeforeDownloadCallback> callback) {
+      callback->Continue(CefString(path.toStdString()), false);
+    };
+  }
+
+  test::LocalHttpServer server;
+  std::unique_ptr<QWebEngineProfile> profile;
+  QWebEnginePage* page = nullptr;
+  CefRefPtr<fakes::FakeBrowser> browser;
+  DownloadDelegate delegate;
+  std::unique_ptr<vesk::DownloadManager> manager;
+  QString folder;
+  QString target;
+};
+
+TEST_F(DownloadTest, ContinuedDownloadWritesExactBytesAndReportsGrowthToCompletion) {
+  continueTo(target);
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 60000));
+
+  EXPECT_EQ(delegate.beforeCount, 1);
+  EXPECT_EQ(delegate.suggested, "report.bin");
+  EXPECT_EQ(delegate.pathBeforeStart, "");
+  EXPECT_EQ(delegate.beforeBrowser.get(), browser.get());
+  EXPECT_EQ(delegate.updateBrowser.get(), browser.get());
+
+  const Update& last = delegate.updates.back();
+  EXPECT_TRUE(last.complete);
+  EXPECT_FALSE(last.canceled);
+  EXPECT_EQ(last.received, kSize);
+  EXPECT_EQ(last.total, kSize);
+  EXPECT_EQ(last.fullPath, target.toStdString());
+  EXPECT_GE(last.endTime, last.startTime);
+
+  int64_t previous = -1;
+  int midway = 0;
+  for (const Update& update : delegate.updates) {
+    EXPECT_EQ(update.id, last.id);
+    EXPECT_GE(update.received, previous);
+    EXPECT_GT(update.startTime, 0);
+    // Microseconds since 1601: any date after 2020 is above this.
+    EXPECT_GT(update.startTime, 13220000000000000LL);
+    if (!update.complete) {
+      EXPECT_EQ(update.endTime, 0);
+    }
+    if (update.received > 0 && update.received < kSize)
+      ++midway;
+    previous = update.received;
+  }
+  EXPECT_GT(midway, 0) << "no update while the transfer was under way";
+
+  QFile saved(target);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll() == payload());
+}
+
+TEST_F(DownloadTest, PausedDownloadDoesNotFinishUntilResumed) {
+  continueTo(target);
+  CefRefPtr<CefDownloadItemCallback> control;
+  delegate.onUpdate = [&](CefRefPtr<CefDownloadItem> item,
+                          CefRefPtr<CefDownloadItemCallback> callback) {
+    if (!control && item->GetReceivedBytes() > 0 && !item->IsComplete()) {
+      control = callback;
+      callback->Pause();
+    }
+  };
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.get() != nullptr; }, 60000));
+  // Unpaused, the rest of the transfer takes about two seconds.
+  QTest::qWait(4000);
+  ASSERT_FALSE(delegate.finished());
+  EXPECT_LT(delegate.updates.back().received, kSize);
+
+  control->Resume();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 60000));
+  EXPECT_TRUE(delegate.updates.back().complete);
+  QFile saved(target);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll() == payload());
+}
+
+TEST_F(DownloadTest, CancelledDownloadEndsCancelledWithoutTheFile) {
+  continueTo(target);
+  delegate.onUpdate = [](CefRefPtr<CefDownloadItem> item,
+                         CefRefPtr<CefDownloadItemCallback> callback) {
+    if (item->GetReceivedBytes() > 0 && !item->IsComplete())
+      callback->Cancel();
+  };
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 60000));
+  const Update& last = delegate.updates.back();
+  EXPECT_TRUE(last.canceled);
+  EXPECT_FALSE(last.complete);
+  EXPECT_GT(last.endTime, 0);
+  // The engine removes the partial file after reporting the cancellation.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(folder).isEmpty(); }, 10000));
+}
+
+TEST_F(DownloadTest, DownloadNotContinuedWritesNothing) {
+  delegate.onBefore = [](CefRefPtr<CefBeforeDownloadCallback>) {};
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.beforeCount == 1; }, 60000));
+  // Give a started transfer every chance to show up before looking.
+  QTest::qWait(3000);
+  EXPECT_TRUE(delegate.updates.empty());
+  EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+TEST_F(DownloadTest, CallbackKeptAndContinuedLaterStillStartsTheDownload) {
+  CefRefPtr<CefBeforeDownloadCallback> kept;
+  delegate.onBefore = [&](CefRefPtr<CefBeforeDownloadCallback> callback) {
+    kept = callback;
+    QTimer::singleShot(200, [&] {
+      kept->Continue(CefString(target.toStdString()), false);
+      kept = nullptr;
+    });
+  };
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 60000));
+  EXPECT_TRUE(delegate.updates.back().complete);
+  EXPECT_EQ(QFileInfo(target).size(), kSize);
+}
+
+TEST_F(DownloadTest, UnwritableTargetReportsCancelled) {
+  test::expectQtWarning("Creating download path failed");
+  QFile blocker(QDir(folder).filePath("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  // A regular file where the folder should be: no user, not even root, can write there.
+  continueTo(QDir(folder).filePath("blocker/sub/report.bin"));
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 60000));
+  EXPECT_TRUE(delegate.updates.back().canceled);
+  EXPECT_FALSE(delegate.updates.back().complete);
+}
+
+}  // namespace
