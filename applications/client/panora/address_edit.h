@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "platform/cef_ref_ptr.h"
+#include "platform/cef_ssl_status.h"
 
 class AddressEditPrivate;
-class CefSSLStatus;
 
 // The window's address field, with the connection-security badge and a "|" separator inside
 // its frame at the left end.

@@ -7,15 +7,13 @@
 
 #include "applications/client/panora/popup_widget.h"
 #include "platform/cef_ref_ptr.h"
+#include "platform/cef_ssl_status.h"
 
-class CefSSLStatus;
 class DomainInfoWidgetPrivate;
 
 // The site information that opens below the security badge: the host, whether the
 // connection is secure, and the connection's protocol.
 class DomainInfoWidget : public base::PopupWidget {
-  Q_OBJECT
-
  public:
   explicit DomainInfoWidget(QWidget* parent = nullptr);
   ~DomainInfoWidget() override;

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/cef_ref_ptr.h"
+#include "platform/cef_ssl_status.h"
 
-class CefSSLStatus;
 class StatusWidgetPrivate;
 
 // The connection-security badge at the left end of the address field: an icon and one word
