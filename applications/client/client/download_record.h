@@ -1,0 +1,89 @@
+#ifndef APPLICATIONS_CLIENT_CLIENT_DOWNLOAD_RECORD_H_
+#define APPLICATIONS_CLIENT_CLIENT_DOWNLOAD_RECORD_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/cef_base_time.h"
+#include "platform/cef_ref_ptr.h"
+
+class CefDownloadItem;
+
+namespace Json {
+class Value;
+}
+
+// One completed download, laid out exactly as a record of downloaded.dat (2184 bytes, no
+// padding). Text fields hold UTF-8 ended by NUL; a field without NUL ends at its width.
+struct DownloadedInfo {
+  int32_t nID = 0;
+  char filename[1024] = {};
+  char bytesReceived[30] = {};
+  char totalBytes[30] = {};
+  char bIsComplete = 0;
+  char state[20] = {};
+  char startTime[25] = {};
+  char endTime[25] = {};
+  char savePath[1024] = {};
+  char reserved = 0;
+};
+
+static_assert(sizeof(DownloadedInfo) == 2184, "a download record is 2184 bytes");
+
+// The download record file, the download JSON of the downloads page and the texts they carry.
+namespace download_record {
+
+constexpr char kRecordFile[] = "downloaded.dat";
+
+// The text of a record field: up to its first NUL, or the whole field when it holds none.
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+  size_t length = 0;
+  while (length < N && field[length] != '\0')
+    ++length;
+  return std::string(field, length);
+}
+
+// Stores `text` cut to N - 1 bytes (never inside a UTF-8 character) and NUL-ends it; the rest of
+// the field is zeroed.
+void SetFieldText(char* field, size_t width, const std::string& text);
+template <size_t N>
+void SetFieldText(char (&field)[N], const std::string& text) {
+  SetFieldText(field, N, text);
+}
+
+// The engine's time (microseconds since 1601-01-01 UTC) as "YYYY-MM-DD hh:mm:ss" in UTC+8.
+std::string FormatUTC2BJ(CefBaseTime time);
+std::string FormatINT2STR(int64_t value);
+
+// The text after the last "/" of a path; the whole path when it has none.
+std::string LastPathComponent(const std::string& path);
+
+// A save name for `suggested` that does not clash with the names of earlier downloads:
+// "report.pdf" becomes "report(1).pdf", "report(2).pdf", ... after the numbers already recorded.
+std::string ProposeFileName(const std::string& suggested,
+                            const std::vector<DownloadedInfo>& records);
+
+// The number of the next record: 1 for an empty list, else the last record's number + 1.
+int32_t NextRecordId(const std::vector<DownloadedInfo>& records);
+
+// Every whole record of the file; none when it is missing or unreadable. A trailing piece shorter
+// than a record is ignored.
+std::vector<DownloadedInfo> LoadRecords(const std::string& path);
+
+// Writes the records to a temporary file beside `path` and renames it over `path`, so the file
+// always holds either the old or the new list in full. False when any step failed.
+bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& records);
+
+// The download JSON of a running download; "state" is the state text of this update.
+Json::Value ItemJson(CefRefPtr<CefDownloadItem> item, const std::string& state);
+// The download JSON of a stored record.
+Json::Value RecordJson(const DownloadedInfo& record);
+// A completed download's record from its download JSON, numbered `nID`.
+DownloadedInfo RecordFromJson(int32_t nID, const Json::Value& json);
+
+}  // namespace download_record
+
+#endif  // APPLICATIONS_CLIENT_CLIENT_DOWNLOAD_RECORD_H_

@@ -1,0 +1,22 @@
+#include "applications/client/client/downloads_page.h"
+
+#include <string>
+
+#include <json/value.h>
+
+#include "base/str_util.h"
+
+namespace downloads_page {
+
+void Call(CefRefPtr<CefFrame> frame, const char* function, const Json::Value& json) {
+  const std::string name = function;
+  const std::string script = "if (typeof(" + name + ") === 'function') {" + name + "(" +
+                             json.toStyledString() + ");}";
+  frame->ExecuteJavaScript(base::utils::UTF8ToWString(script), kAddress, 0);
+}
+
+void CallInitList(CefRefPtr<CefFrame> frame) {
+  frame->ExecuteJavaScript("if (typeof(initList) === 'function') {initList();}", kAddress, 0);
+}
+
+}  // namespace downloads_page
