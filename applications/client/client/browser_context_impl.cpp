@@ -1,9 +1,17 @@
 #include "applications/client/client/browser_context_impl.h"
 
+#include <iostream>
 #include <utility>
 
+#include <json/value.h>
+
 #include "applications/client/client/browser_context_impl_private.h"
+#include "applications/client/client/download_events.h"
+#include "applications/client/client/download_record.h"
+#include "applications/client/client/downloads_page.h"
 #include "applications/client/client/executable_directory.h"
+#include "applications/client/client/load_error_page.h"
+#include "applications/client/client/page_command_dispatcher.h"
 #include "applications/client/client/window_stacking.h"
 #include "applications/client/panora/browser_view.h"
 #include "base/deployment_settings.h"
@@ -37,18 +45,28 @@ BrowserContextImpl::BrowserContextImpl(ViewFactory createView, HostFactory creat
   vesk::InsertResourceFileMap(
       L"settings", base::utils::Str2WStr(GetExecutableParentDirectory()) + L"/webapp.zip",
       base::utils::UTF8ToWString(base::files::DeploymentSettings::instance().archivePassword()));
+  d->loadDwonloadInfo();
   d->host = createHost ? createHost(this) : std::make_unique<vesk::QuvBrowserHost>(this);
+}
+
+void BrowserContextImplPrivate::loadDwonloadInfo() {
+  downloadedInfos = download_record::LoadRecords(download_record::kRecordFile);
+}
+
+void BrowserContextImplPrivate::flushDownloadInfo() {
+  std::cout << "flushDownloadInfo" << std::endl;
+  download_record::SaveRecords(download_record::kRecordFile, downloadedInfos);
 }
 
 void BrowserContextImplPrivate::syncDownloadInfo(int browserId) {
   scoped_refptr<CefBrowser> browser = host->GetBrowser(browserId);
-  if (!browser)
-    return;
-  scoped_refptr<CefFrame> frame = browser->GetMainFrame();
+  scoped_refptr<CefFrame> frame = browser ? browser->GetMainFrame() : nullptr;
   if (!frame)
     return;
-  frame->ExecuteJavaScript("if (typeof(initList) === 'function') {initList();}", kDownloadsPage,
-                           0);
+  for (const DownloadedInfo& record : downloadedInfos)
+    downloads_page::Call(frame, downloads_page::kDownloadJsonInit,
+                         download_record::RecordJson(record));
+  downloads_page::CallInitList(frame);
 }
 
 // Delegate slots, in the framework's order.
@@ -107,9 +125,12 @@ void BrowserContextImpl::OnSetFullscreen(scoped_refptr<CefBrowser> browser, bool
     view->OnSetFullscreen(browser, fullscreen);
 }
 
-void BrowserContextImpl::OnLoadError(scoped_refptr<CefFrame> /*frame*/, cef_errorcode_t /*errorCode*/,
-                                     const CefString& /*errorText*/,
-                                     const CefString& /*failedUrl*/) {}
+void BrowserContextImpl::OnLoadError(scoped_refptr<CefFrame> frame, cef_errorcode_t errorCode,
+                                     const CefString& errorText, const CefString& failedUrl) {
+  load_error_page::Show(d->errorPageTemplate,
+                        base::files::DeploymentSettings::instance().archivePassword(), frame,
+                        errorCode, errorText, failedUrl);
+}
 
 void BrowserContextImpl::OnNewPage(scoped_refptr<CefBrowser> browser, const std::wstring& url) {
   if (BrowserView* view = topmostView())
@@ -180,21 +201,29 @@ bool BrowserContextImpl::OnFileDialog(scoped_refptr<CefBrowser> browser, cef_fil
               : false;
 }
 
-void BrowserContextImpl::OnProcessMessageReceived(scoped_refptr<CefBrowser> /*browser*/,
-                                                  scoped_refptr<CefFrame> /*frame*/,
+void BrowserContextImpl::OnProcessMessageReceived(scoped_refptr<CefBrowser> browser,
+                                                  scoped_refptr<CefFrame> frame,
                                                   cef_process_id_t /*source*/,
-                                                  scoped_refptr<CefProcessMessage> /*message*/) {}
+                                                  scoped_refptr<CefProcessMessage> message) {
+  page_command_dispatcher::Dispatch(*d, getViewByBrowser(browser), browser, frame, message);
+}
 
-void BrowserContextImpl::OnBeforeDownload(scoped_refptr<CefBrowser> /*browser*/,
-                                          scoped_refptr<CefDownloadItem> /*item*/,
-                                          const CefString& /*suggestedName*/,
-                                          scoped_refptr<CefBeforeDownloadCallback> /*callback*/) {}
+void BrowserContextImpl::OnBeforeDownload(scoped_refptr<CefBrowser> browser,
+                                          scoped_refptr<CefDownloadItem> item,
+                                          const CefString& suggestedName,
+                                          scoped_refptr<CefBeforeDownloadCallback> callback) {
+  download_events::BeforeDownload(*d, getViewByBrowser(browser), browser, item, suggestedName,
+                                  callback);
+}
 
-void BrowserContextImpl::OnDownloadUpdated(scoped_refptr<CefBrowser> /*browser*/,
-                                           scoped_refptr<CefDownloadItem> /*item*/,
-                                           scoped_refptr<CefDownloadItemCallback> /*callback*/) {}
+void BrowserContextImpl::OnDownloadUpdated(scoped_refptr<CefBrowser> browser,
+                                           scoped_refptr<CefDownloadItem> item,
+                                           scoped_refptr<CefDownloadItemCallback> callback) {
+  download_events::Updated(*d, browser, item, callback);
+}
 
 BrowserContextImpl::~BrowserContextImpl() {
+  d->flushDownloadInfo();
   d->renderers.clear();
   // Out of the registry first: a window's destructor may still call the context (and the host,
   // which lives on until every window is gone).

@@ -3,11 +3,19 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "applications/client/client/download_action.h"
+#include "applications/client/client/download_record.h"
+#include "applications/client/client/download_status.h"
+#include "applications/client/client/paused_download.h"
 #include "applications/client/client/renderer_bundle.h"
 #include "applications/client/panora/browser_view.h"
 #include "platform/quv_browser_host.h"
+
+class BrowserContext;
 
 // The state of the browser context.
 struct BrowserContextImplPrivate {
@@ -22,7 +30,21 @@ struct BrowserContextImplPrivate {
   // The window CloseView is destroying: out of the registry, so calls its destructor makes back
   // into the context never meet a half-destroyed window.
   std::unique_ptr<BrowserView> closingView;
+  // The load-error page's template, read from the archive by the first load error that finds it.
+  std::string errorPageTemplate;
 
+  // Requests of the downloads pages, waiting for the next update of their download.
+  std::vector<DownloadAction> downloadActions;
+  std::vector<DownloadStatus> downloadStatuses;
+  // Completed downloads: those of downloaded.dat, then those of this run.
+  std::vector<DownloadedInfo> downloadedInfos;
+  std::vector<PausedDownload> pausedDownloads;
+
+  // Reads the records of downloaded.dat in the working directory.
+  void loadDwonloadInfo();
+  // Writes every record to downloaded.dat, replacing the file as a whole. Called on every change
+  // of the records, not only at exit, so a crash loses nothing already completed.
+  void flushDownloadInfo();
   // Replays the download records into the downloads page of the browser, then lets the page
   // build its list. Nothing happens for a browser the host does not know.
   void syncDownloadInfo(int browserId);

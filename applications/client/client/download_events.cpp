@@ -1,0 +1,100 @@
+#include "applications/client/client/download_events.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <json/value.h>
+
+#include "applications/client/client/browser_context_impl_private.h"
+#include "applications/client/client/download_control.h"
+#include "applications/client/client/download_record.h"
+#include "applications/client/client/downloads_page.h"
+#include "applications/client/panora/browser_view.h"
+#include "base/str_util.h"
+#include "platform/cef_frame.h"
+#include "platform/cef_process.h"
+
+namespace download_events {
+
+namespace {
+
+// A page with nothing loaded: one the engine opened only to start a download.
+bool isBlankPage(CefRefPtr<CefBrowser> browser) {
+  CefRefPtr<CefFrame> frame = browser ? browser->GetMainFrame() : nullptr;
+  return frame && frame->GetURL().empty();
+}
+
+void closeIfBlank(BrowserContextImplPrivate& context, CefRefPtr<CefBrowser> browser) {
+  if (isBlankPage(browser))
+    context.host->DelPage(browser->GetIdentifier());
+}
+
+// The main frames of every known page that shows the downloads page.
+std::vector<CefRefPtr<CefFrame>> downloadsPages(BrowserContextImplPrivate& context) {
+  std::vector<CefRefPtr<CefFrame>> frames;
+  for (const auto& record : context.renderers) {
+    CefRefPtr<CefBrowser> browser = context.host->GetBrowser(record.second->browserId);
+    CefRefPtr<CefFrame> frame = browser ? browser->GetMainFrame() : nullptr;
+    if (frame && frame->GetURL().ToString().find(downloads_page::kAddress) != std::string::npos)
+      frames.push_back(frame);
+  }
+  return frames;
+}
+
+}  // namespace
+
+void BeforeDownload(BrowserContextImplPrivate& context, BrowserView* view,
+                    CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> item,
+                    const CefString& suggestedName, CefRefPtr<CefBeforeDownloadCallback> callback) {
+  if (!CefCurrentlyOn(TID_UI)) {
+    std::cerr << "Check failed: CefCurrentlyOn(TID_UI). " << std::endl;
+    std::abort();
+  }
+  if (!item || !callback)
+    return;
+  context.downloadStatuses.push_back(
+      {static_cast<int32_t>(item->GetId()), DownloadStateType[1]});
+  const std::string proposal =
+      download_record::ProposeFileName(suggestedName.ToString(), context.downloadedInfos);
+  const std::wstring path =
+      view ? view->GetSaveFilePath(base::utils::UTF8ToWString(proposal)) : std::wstring();
+  if (!path.empty())
+    callback->Continue(path, false);
+  else
+    closeIfBlank(context, browser);
+}
+
+void Updated(BrowserContextImplPrivate& context, CefRefPtr<CefBrowser> browser,
+             CefRefPtr<CefDownloadItem> item, CefRefPtr<CefDownloadItemCallback> callback) {
+  if (!item)
+    return;
+  const int32_t id = static_cast<int32_t>(item->GetId());
+  const bool finished = item->IsCanceled() || item->IsComplete();
+  std::string state;
+  const bool applied = download_control::ApplyQueuedActions(
+      context.downloadActions, context.pausedDownloads, id, callback, state);
+  download_control::UpdateStatus(context.downloadStatuses, id, applied, finished, state);
+
+  if (!item->GetFullPath().empty()) {
+    Json::Value json = download_record::ItemJson(item, state);
+    std::cout << "endTime:" << '"' << json["endTime"].asString() << '"' << std::flush;
+    const std::vector<CefRefPtr<CefFrame>> pages = downloadsPages(context);
+    for (const CefRefPtr<CefFrame>& page : pages)
+      downloads_page::Call(page, downloads_page::kDownloadUpdated, json);
+    if (item->IsComplete()) {
+      const int32_t nID = download_record::NextRecordId(context.downloadedInfos);
+      context.downloadedInfos.push_back(download_record::RecordFromJson(nID, json));
+      context.flushDownloadInfo();
+      json["nID"] = nID;
+      for (const CefRefPtr<CefFrame>& page : pages)
+        downloads_page::Call(page, downloads_page::kUpdateDownloadedJsonArry, json);
+    }
+  }
+  if (finished)
+    closeIfBlank(context, browser);
+}
+
+}  // namespace download_events

@@ -1,0 +1,293 @@
+// The download record: save-name proposals, time and number texts, the record file byte for byte,
+// its whole-file replacement, and the queued page requests for running downloads.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "applications/client/client/download_control.h"
+#include "applications/client/client/download_record.h"
+#include "tests/fakes/fake_download_item_callback.h"
+
+namespace {
+
+using download_record::FieldText;
+
+DownloadedInfo record(int32_t nID, const std::string& filename) {
+  DownloadedInfo info;
+  info.nID = nID;
+  download_record::SetFieldText(info.filename, filename);
+  return info;
+}
+
+std::vector<DownloadedInfo> records(const std::vector<std::string>& names) {
+  std::vector<DownloadedInfo> list;
+  for (const std::string& name : names)
+    list.push_back(record(static_cast<int32_t>(list.size() + 1), name));
+  return list;
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> directoryEntries() {
+  std::vector<std::string> names;
+  DIR* dir = opendir(".");
+  while (dirent* entry = readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.push_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+// Each case in a directory of its own, since the record file has a fixed name.
+class DownloadRecordTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "case-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    ASSERT_EQ(chdir(name), 0);
+  }
+  void TearDown() override { ASSERT_EQ(chdir(".."), 0); }
+};
+
+struct ProposalCase {
+  const char* suggested;
+  std::vector<std::string> recorded;
+  const char* expected;
+};
+
+TEST_F(DownloadRecordTest, ProposesNamesThatDoNotClashWithRecordedOnes) {
+  const ProposalCase cases[] = {
+      {"report.pdf", {}, "report.pdf"},
+      {"report.pdf", {"report.pdf"}, "report(1).pdf"},
+      {"report.pdf", {"report.pdf", "report(1).pdf"}, "report(2).pdf"},
+      {"report.pdf", {"report(1).pdf", "report.pdf"}, "report(2).pdf"},
+      {"report.pdf", {"report(3).pdf", "report(1).pdf"}, "report(4).pdf"},
+      {"report.pdf", {"report(2).txt"}, "report(3).pdf"},
+      {"README", {"README", "README(1)"}, "README"},
+      // Only the stored name's first bytes are compared; its extension never is.
+      {"a.txt", {"apple.doc"}, "a(1).txt"},
+      {"a.txt", {"a.pdf"}, "a(1).txt"},
+      {"a.txt", {"a(3).pdf"}, "a(4).txt"},
+      {"report.pdf", {"rep"}, "report.pdf"},
+      {"report.pdf", {"other(5).pdf"}, "report.pdf"},
+      // The number is read as strtol does: leading blanks and sign taken, no digits give 0.
+      {"report.pdf", {"report( 7).pdf"}, "report(8).pdf"},
+      {"report.pdf", {"report(x).pdf"}, "report(1).pdf"},
+      {"report.pdf", {"report(-4).pdf", "report.pdf"}, "report(1).pdf"},
+      {"report.pdf", {"report(2147483647).pdf"}, "report(2147483648).pdf"},
+      {"archive.tar.gz", {"archive.tar.gz"}, "archive.tar(1).gz"},
+  };
+  for (const ProposalCase& c : cases) {
+    EXPECT_EQ(download_record::ProposeFileName(c.suggested, records(c.recorded)), c.expected)
+        << c.suggested << " after " << testing::PrintToString(c.recorded);
+  }
+}
+
+TEST_F(DownloadRecordTest, FormatsEngineTimesInUtcPlusEight) {
+  // 2024-01-01 00:00:00 UTC is 1704067200 s after 1970, which is 11644473600 s after 1601.
+  const int64_t newYear2024 = (1704067200LL + 11644473600LL) * 1000000;
+  EXPECT_EQ(download_record::FormatUTC2BJ({0}), "1601-01-01 08:00:00");
+  EXPECT_EQ(download_record::FormatUTC2BJ({newYear2024}), "2024-01-01 08:00:00");
+  EXPECT_EQ(download_record::FormatUTC2BJ({newYear2024 + 999999}), "2024-01-01 08:00:00");
+  EXPECT_EQ(download_record::FormatUTC2BJ({newYear2024 + 16 * 3600 * 1000000LL}),
+            "2024-01-02 00:00:00");
+  // The seconds are cut toward zero, so a microsecond before 1601 still reads as its first second.
+  EXPECT_EQ(download_record::FormatUTC2BJ({-1}), "1601-01-01 08:00:00");
+
+  EXPECT_EQ(download_record::FormatINT2STR(0), "0");
+  EXPECT_EQ(download_record::FormatINT2STR(-1), "-1");
+  EXPECT_EQ(download_record::FormatINT2STR(INT64_MIN), "-9223372036854775808");
+}
+
+TEST_F(DownloadRecordTest, FieldTextsAreCutToTheFieldAndReadUpToNul) {
+  DownloadedInfo info;
+  download_record::SetFieldText(info.bytesReceived, std::string(40, '7'));
+  EXPECT_EQ(FieldText(info.bytesReceived), std::string(29, '7'));
+  EXPECT_EQ(info.bytesReceived[29], '\0');
+
+  // "状" is three bytes: a cut that would split it drops the whole character.
+  download_record::SetFieldText(info.state, std::string(18, 'x') + "状");
+  EXPECT_EQ(FieldText(info.state), std::string(18, 'x'));
+
+  // A field filled to its end without NUL reads as the whole field.
+  std::memset(info.state, 'y', sizeof(info.state));
+  EXPECT_EQ(FieldText(info.state), std::string(20, 'y'));
+}
+
+TEST_F(DownloadRecordTest, RecordFileIsTheRecordsBackToBackLittleEndian) {
+  std::vector<DownloadedInfo> list = records({"first.bin", "second.bin"});
+  list[0].nID = 0x01020304;
+  list[1].nID = -2;
+  list[0].bIsComplete = 1;
+  download_record::SetFieldText(list[0].savePath, "/tmp/first.bin");
+  download_record::SetFieldText(list[0].endTime, "2024-01-01 08:00:00");
+  ASSERT_TRUE(download_record::SaveRecords("downloaded.dat", list));
+
+  const std::string bytes = fileBytes("downloaded.dat");
+  ASSERT_EQ(bytes.size(), 2u * 2184);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x04\x03\x02\x01", 4));
+  EXPECT_EQ(bytes.substr(4, 10), std::string("first.bin\0", 10));
+  EXPECT_EQ(bytes[1088], '\x01');
+  EXPECT_EQ(bytes.substr(1134, 20), std::string("2024-01-01 08:00:00\0", 20));
+  EXPECT_EQ(bytes.substr(1159, 15), std::string("/tmp/first.bin\0", 15));
+  EXPECT_EQ(bytes.substr(2184, 4), std::string("\xfe\xff\xff\xff", 4));
+  EXPECT_EQ(bytes.substr(2188, 11), std::string("second.bin\0", 11));
+
+  const std::vector<DownloadedInfo> loaded = download_record::LoadRecords("downloaded.dat");
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0].nID, 0x01020304);
+  EXPECT_EQ(loaded[1].nID, -2);
+  EXPECT_EQ(FieldText(loaded[0].savePath), "/tmp/first.bin");
+  EXPECT_EQ(loaded[0].bIsComplete, 1);
+}
+
+TEST_F(DownloadRecordTest, TrailingPieceIsIgnoredAndDroppedOnRewrite) {
+  std::string bytes;
+  for (char fill : {'a', 'b', 'c'}) {
+    // Fields without any NUL read to their ends.
+    std::string one(2184, fill);
+    one[0] = static_cast<char>(fill - 'a' + 1);
+    one[1] = one[2] = one[3] = '\0';
+    bytes += one;
+  }
+  writeBytes("downloaded.dat", bytes + std::string(100, 'z'));
+
+  const std::vector<DownloadedInfo> loaded = download_record::LoadRecords("downloaded.dat");
+  ASSERT_EQ(loaded.size(), 3u);
+  EXPECT_EQ(loaded[2].nID, 3);
+  EXPECT_EQ(FieldText(loaded[1].filename), std::string(1024, 'b'));
+  EXPECT_EQ(FieldText(loaded[1].state), std::string(20, 'b'));
+
+  ASSERT_TRUE(download_record::SaveRecords("downloaded.dat", loaded));
+  EXPECT_EQ(fileBytes("downloaded.dat"), bytes);
+}
+
+TEST_F(DownloadRecordTest, MissingOrShortFileHoldsNoRecords) {
+  EXPECT_TRUE(download_record::LoadRecords("downloaded.dat").empty());
+  writeBytes("downloaded.dat", std::string(2183, 'q'));
+  EXPECT_TRUE(download_record::LoadRecords("downloaded.dat").empty());
+}
+
+TEST_F(DownloadRecordTest, FailedRewriteLeavesTheOldFileWhole) {
+  const std::vector<DownloadedInfo> old = records({"a", "b", "c", "d"});
+  ASSERT_TRUE(download_record::SaveRecords("downloaded.dat", old));
+  const std::string before = fileBytes("downloaded.dat");
+
+  // Files may not grow past 3000 bytes: the new list's write fails part-way.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 3000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved_ok = download_record::SaveRecords("downloaded.dat", records({"x", "y", "z"}));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(saved_ok);
+  EXPECT_EQ(fileBytes("downloaded.dat"), before);
+  EXPECT_EQ(directoryEntries(), std::vector<std::string>{"downloaded.dat"});
+}
+
+TEST_F(DownloadRecordTest, NumbersFollowTheLastRecordSoARemovedLastNumberIsReused) {
+  std::vector<DownloadedInfo> list;
+  EXPECT_EQ(download_record::NextRecordId(list), 1);
+  list = records({"a", "b", "c"});
+  EXPECT_TRUE(download_control::RemoveRecords(list, 3));
+  EXPECT_EQ(download_record::NextRecordId(list), 3);
+  EXPECT_TRUE(download_control::RemoveRecords(list, 1));
+  EXPECT_FALSE(download_control::RemoveRecords(list, 1));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(download_record::NextRecordId(list), 3);
+}
+
+TEST(DownloadControlTest, QueuedPauseThenResumeApplyInOrderAndReportResume) {
+  std::vector<DownloadAction> actions{{5, 0}, {9, 2}, {5, 1}};
+  std::vector<PausedDownload> paused;
+  CefRefPtr<fakes::FakeDownloadItemCallback> callback(new fakes::FakeDownloadItemCallback);
+  std::string state;
+
+  EXPECT_TRUE(download_control::ApplyQueuedActions(actions, paused, 5, callback, state));
+  EXPECT_EQ(callback->calls, (std::vector<std::string>{"pause", "resume"}));
+  EXPECT_EQ(state, "resume");
+  ASSERT_EQ(paused.size(), 1u);
+  EXPECT_EQ(paused[0].id, 5);
+  // The other download's request waits for its own update.
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0].id, 9);
+}
+
+TEST(DownloadControlTest, UnknownActionIsDroppedWithoutEffect) {
+  std::vector<DownloadAction> actions{{5, 7}};
+  std::vector<PausedDownload> paused;
+  CefRefPtr<fakes::FakeDownloadItemCallback> callback(new fakes::FakeDownloadItemCallback);
+  std::string state;
+
+  EXPECT_FALSE(download_control::ApplyQueuedActions(actions, paused, 5, callback, state));
+  EXPECT_TRUE(actions.empty());
+  EXPECT_TRUE(callback->calls.empty());
+  EXPECT_TRUE(paused.empty());
+  EXPECT_EQ(state, "");
+}
+
+TEST(DownloadControlTest, StateTextFollowsRequestsAndGoesWhenTheDownloadEnds) {
+  std::vector<DownloadStatus> statuses{{4, "resume"}, {5, "resume"}};
+  std::string state = "pause";
+  download_control::UpdateStatus(statuses, 5, true, false, state);
+  EXPECT_EQ(statuses[1].state, "pause");
+
+  state.clear();
+  download_control::UpdateStatus(statuses, 5, false, false, state);
+  EXPECT_EQ(state, "pause");
+  ASSERT_EQ(statuses.size(), 2u);
+
+  state.clear();
+  download_control::UpdateStatus(statuses, 5, false, true, state);
+  EXPECT_EQ(state, "pause");
+  ASSERT_EQ(statuses.size(), 1u);
+  EXPECT_EQ(statuses[0].id, 4);
+
+  // Without an entry the text stays as it was.
+  state = "cancel";
+  download_control::UpdateStatus(statuses, 5, false, true, state);
+  EXPECT_EQ(state, "cancel");
+}
+
+TEST(DownloadControlTest, ResumeRequestForPausedDownloadActsAtOnce) {
+  CefRefPtr<fakes::FakeDownloadItemCallback> callback(new fakes::FakeDownloadItemCallback);
+  std::vector<DownloadAction> actions;
+  std::vector<PausedDownload> paused{{5, callback}, {5, callback}};
+
+  download_control::RequestAction(actions, paused, 5, 1);
+  EXPECT_EQ(callback->calls, std::vector<std::string>{"resume"});
+  EXPECT_EQ(paused.size(), 1u);
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0].action, 1);
+
+  // Any other request only takes the paused entry.
+  download_control::RequestAction(actions, paused, 5, 2);
+  EXPECT_EQ(callback->calls.size(), 1u);
+  EXPECT_TRUE(paused.empty());
+  EXPECT_EQ(actions.size(), 2u);
+}
+
+}  // namespace
