@@ -87,6 +87,7 @@ TEST_F(FramelessWidgetTest, EdgeDragsResizeFromThePressGeometryHoldingTheMinimum
   } cases[] = {
       {"bottom-right corner", {398, 298}, {50, 30}, {100, 100, 450, 330}},
       {"top-left corner", {1, 1}, {-20, -10}, {80, 90, 420, 310}},
+      {"top-left corner past the minimum", {1, 1}, {1000, 1000}, {400, 300, 100, 100}},
       {"left edge far right", {1, 150}, {1000, 0}, {400, 100, 100, 300}},
       {"right edge far left", {398, 150}, {-1000, 0}, {100, 100, 100, 300}},
       {"top edge far down", {150, 0}, {0, 900}, {100, 300, 400, 100}},
