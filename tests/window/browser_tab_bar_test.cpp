@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -118,6 +119,26 @@ TEST_F(BrowserTabBarTest, EveryLeftReleaseIsReported) {
     QTest::mouseClick(bar, Qt::RightButton, Qt::NoModifier, tabCentre(0));
     EXPECT_EQ(released.count(), 1) << tabs;
   }
+}
+
+TEST_F(BrowserTabBarTest, TabTextIsDrawnAtTheLeftOfItsTab) {
+  addTabs(1);
+  bar->setTabText(0, "WWWW");
+  const QImage image = bar->grab().toImage();
+  const QRect tab = bar->tabRect(0);
+  ASSERT_GE(tab.width(), 150);
+  const QRgb background = image.pixel(tab.left() + 2, tab.top() + 2);
+  int firstInk = -1;
+  for (int x = tab.left(); x < tab.left() + tab.width() / 2 && firstInk < 0; ++x) {
+    for (int y = tab.top(); y <= tab.bottom(); ++y) {
+      if (qGray(image.pixel(x, y)) + 80 < qGray(background)) {
+        firstInk = x - tab.left();
+        break;
+      }
+    }
+  }
+  EXPECT_GE(firstInk, 0) << "no text in the tab's left half";
+  EXPECT_LT(firstInk, 30);
 }
 
 TEST_F(BrowserTabBarTest, RightClickOpensNoMenu) {
