@@ -1,14 +1,9 @@
 #include "applications/client/client/browser_context_impl.h"
 
-#include <iostream>
 #include <utility>
-
-#include <json/value.h>
 
 #include "applications/client/client/browser_context_impl_private.h"
 #include "applications/client/client/download_events.h"
-#include "applications/client/client/download_record.h"
-#include "applications/client/client/downloads_page.h"
 #include "applications/client/client/executable_directory.h"
 #include "applications/client/client/load_error_page.h"
 #include "applications/client/client/page_command_dispatcher.h"
@@ -47,26 +42,6 @@ BrowserContextImpl::BrowserContextImpl(ViewFactory createView, HostFactory creat
       base::utils::UTF8ToWString(base::files::DeploymentSettings::instance().archivePassword()));
   d->loadDwonloadInfo();
   d->host = createHost ? createHost(this) : std::make_unique<vesk::QuvBrowserHost>(this);
-}
-
-void BrowserContextImplPrivate::loadDwonloadInfo() {
-  downloadedInfos = download_record::LoadRecords(download_record::kRecordFile);
-}
-
-void BrowserContextImplPrivate::flushDownloadInfo() {
-  std::cout << "flushDownloadInfo" << std::endl;
-  download_record::SaveRecords(download_record::kRecordFile, downloadedInfos);
-}
-
-void BrowserContextImplPrivate::syncDownloadInfo(int browserId) {
-  scoped_refptr<CefBrowser> browser = host->GetBrowser(browserId);
-  scoped_refptr<CefFrame> frame = browser ? browser->GetMainFrame() : nullptr;
-  if (!frame)
-    return;
-  for (const DownloadedInfo& record : downloadedInfos)
-    downloads_page::Call(frame, downloads_page::kDownloadJsonInit,
-                         download_record::RecordJson(record));
-  downloads_page::CallInitList(frame);
 }
 
 // Delegate slots, in the framework's order.
