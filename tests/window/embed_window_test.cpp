@@ -23,8 +23,7 @@ TEST(EmbedWindow, PaintsTheBackgroundColourOnExposeAndResize) {
   window->resize(120, 80);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  QTest::qWait(50);
-  EXPECT_EQ(centreColour(window), QColor(Qt::white));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return centreColour(window) == QColor(Qt::white); }, 2000));
 
   // A resize repaints by itself, before any expose that may follow it.
   window->SetBackgroundColor(QColor(32, 32, 32));
