@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -101,6 +102,10 @@ TEST_F(SettingsTest, InitStyleInstallsTheThemesSheetOrNoneForAnUnknownTheme) {
     settings.InitStyle();
     const QString expected = c.sheet ? QString::fromUtf8(readFile(c.sheet)) : QString();
     EXPECT_EQ(qApp->styleSheet(), expected) << c.theme;
+    // Styling a widget parses the sheet; a sheet Qt cannot parse is reported as a warning.
+    QLineEdit probe;
+    probe.setObjectName("address_edit");
+    probe.ensurePolished();
     if (c.sheet) {
       EXPECT_FALSE(expected.isEmpty()) << c.theme;
     }
