@@ -20,7 +20,7 @@ class LocalHttpServer::Private {
   QTcpServer* server = nullptr;
   quint16 port = 0;
   mutable QMutex mutex;
-  QList<QString> requested;
+  QList<Request> received;
 
   void serve(QTcpSocket* socket);
   void reply(QTcpSocket* socket, const QByteArray& request);
@@ -37,6 +37,25 @@ QByteArray reasonPhrase(int status) {
     case 500: return "Internal Server Error";
     default: return "Status";
   }
+}
+
+QList<QPair<QByteArray, QByteArray>> headerLines(const QByteArray& head) {
+  QList<QPair<QByteArray, QByteArray>> headers;
+  const QList<QByteArray> lines = head.split('\n');
+  for (int i = 1; i < lines.size(); ++i) {
+    const int colon = lines[i].indexOf(':');
+    if (colon > 0)
+      headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+  }
+  return headers;
+}
+
+int contentLength(const QByteArray& head) {
+  for (const auto& header : headerLines(head)) {
+    if (header.first.toLower() == "content-length")
+      return header.second.toInt();
+  }
+  return 0;
 }
 
 void sendChunks(QPointer<QTcpSocket> socket, QByteArray rest, int size, int delayMs) {
@@ -59,10 +78,11 @@ void LocalHttpServer::Private::serve(QTcpSocket* socket) {
   auto buffer = std::make_shared<QByteArray>();
   QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
     buffer->append(socket->readAll());
-    if (buffer->contains("\r\n\r\n")) {
-      QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-      reply(socket, *buffer);
-    }
+    const int headEnd = buffer->indexOf("\r\n\r\n");
+    if (headEnd < 0 || buffer->size() < headEnd + 4 + contentLength(buffer->left(headEnd)))
+      return;
+    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    reply(socket, *buffer);
   });
   QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
@@ -73,8 +93,14 @@ void LocalHttpServer::Private::reply(QTcpSocket* socket, const QByteArray& reque
   const int query = path.indexOf('?');
   const QString routeKey = query >= 0 ? path.left(query) : path;
   {
+    const int headEnd = request.indexOf("\r\n\r\n");
+    Request received;
+    received.method = requestLine.value(0);
+    received.path = path;
+    received.headers = headerLines(request.left(headEnd));
+    received.body = request.mid(headEnd + 4);
     QMutexLocker lock(&mutex);
-    requested.append(path);
+    this->received.append(received);
   }
   Response response;
   if (routes.contains(routeKey)) {
@@ -147,8 +173,23 @@ QUrl LocalHttpServer::url(const QString& path) const {
 }
 
 QList<QString> LocalHttpServer::requestedPaths() const {
+  QList<QString> paths;
+  for (const Request& request : requests())
+    paths.append(request.path);
+  return paths;
+}
+
+QList<LocalHttpServer::Request> LocalHttpServer::requests() const {
   QMutexLocker lock(&d->mutex);
-  return d->requested;
+  return d->received;
+}
+
+QByteArray LocalHttpServer::Request::header(const QByteArray& name) const {
+  for (const auto& line : headers) {
+    if (line.first.toLower() == name.toLower())
+      return line.second;
+  }
+  return QByteArray();
 }
 
 }  // namespace test

@@ -25,6 +25,16 @@ class LocalHttpServer {
     int chunkDelayMs = 0;
   };
 
+  // One request as received: its request line's method and target, header lines, and body.
+  struct Request {
+    QByteArray method;
+    QString path;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    // The value of the first header of that name (case-insensitive); empty when absent.
+    QByteArray header(const QByteArray& name) const;
+  };
+
   LocalHttpServer();
   ~LocalHttpServer();
   LocalHttpServer(const LocalHttpServer&) = delete;
@@ -40,6 +50,8 @@ class LocalHttpServer {
 
   // Paths requested so far, in order.
   QList<QString> requestedPaths() const;
+  // Requests received so far, in order, with their headers and bodies (read by Content-Length).
+  QList<Request> requests() const;
 
  private:
   class Private;
