@@ -1,21 +1,39 @@
 #include "platform/qtwebengine/x509_certificate_impl.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/qtwebengine/x509_cert_principal_impl.h"
 
 namespace vesk {
 
+namespace {
+
+// Qt lists a repeated name attribute newest first; the certificate's own order is the reverse.
+QStringList inCertificateOrder(QStringList names) {
+  std::reverse(names.begin(), names.end());
+  return names;
+}
+
+CefRefPtr<CefX509CertPrincipal> principal(
+    const std::function<QStringList(QSslCertificate::SubjectInfo)>& info) {
+  return new X509CertPrincipalImpl(inCertificateOrder(info(QSslCertificate::CommonName)),
+                                   inCertificateOrder(info(QSslCertificate::Organization)),
+                                   inCertificateOrder(info(QSslCertificate::OrganizationalUnitName)));
+}
+
+}  // namespace
+
 CefRefPtr<CefX509CertPrincipal> X509CertificateImpl::GetSubject() {
-  return new X509CertPrincipalImpl(
-      certificate_.subjectInfo(QSslCertificate::CommonName),
-      certificate_.subjectInfo(QSslCertificate::Organization),
-      certificate_.subjectInfo(QSslCertificate::OrganizationalUnitName));
+  return principal([this](QSslCertificate::SubjectInfo attribute) {
+    return certificate_.subjectInfo(attribute);
+  });
 }
 
 CefRefPtr<CefX509CertPrincipal> X509CertificateImpl::GetIssuer() {
-  return new X509CertPrincipalImpl(
-      certificate_.issuerInfo(QSslCertificate::CommonName),
-      certificate_.issuerInfo(QSslCertificate::Organization),
-      certificate_.issuerInfo(QSslCertificate::OrganizationalUnitName));
+  return principal([this](QSslCertificate::SubjectInfo attribute) {
+    return certificate_.issuerInfo(attribute);
+  });
 }
 
 }  // namespace vesk
