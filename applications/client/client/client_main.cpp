@@ -7,6 +7,7 @@
 #include "applications/client/client/engine_startup.h"
 #include "applications/client/client/gmssl_tool.h"
 #include "applications/client/client/navigate_filter.h"
+#include "applications/client/client/v8_handler_ex.h"
 #include "applications/client/panora/panora.h"
 #include "base/deployment_settings.h"
 #include "base/str_util.h"
@@ -14,9 +15,13 @@
 #include "platform/cef_main_args.h"
 #include "platform/cef_process.h"
 #include "platform/cef_settings.h"
+#include "platform/quv_util.h"
 #include "platform/vesk.h"
 
 int RunClient(int argc, char** argv, BrowserContextImpl::ViewFactory createView) {
+  // Every process gets the page side's hooks, the engine's helpers included.
+  vesk::QuvUtil::SetInjectV8Extention(JSInjecttion);
+  vesk::QuvUtil::SetReleaseV8Extention(JSInjectRelease);
   CefRefPtr<CefApp> application;
   vesk::InitCefApp(application, argc, argv);
   const CefMainArgs mainArgs(argc, argv);
