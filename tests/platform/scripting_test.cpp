@@ -8,6 +8,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,12 +108,17 @@ class ProbeHandler : public vesk::RefCountedObject<CefV8Handler> {
     pending[messageName] = {context, a[4]};
     CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create(messageName);
     message->GetArgumentList()->SetString(0, a[0]->GetStringValue());
+    const size_t before = delivered ? delivered() : 0;
     context->GetFrame()->SendProcessMessage(PID_BROWSER, message);
+    if (delivered && delivered() != before)
+      deliveredInsideSend = true;
     retval = CefV8Value::CreateBool(true);
     return true;
   }
 
   std::vector<Kinds> kinds;
+  std::function<size_t()> delivered;
+  bool deliveredInsideSend = false;
   std::map<std::string, std::pair<CefRefPtr<CefV8Context>, CefRefPtr<CefV8Value>>> pending;
 };
 
@@ -122,6 +128,7 @@ class ScriptingTest : public ::testing::Test {
     profile = std::make_unique<QWebEngineProfile>();
     bridge = std::make_unique<vesk::ScriptBridge>(profile.get());
     handler = new ProbeHandler();
+    handler->delivered = [this] { return toBrowser.size(); };
     ASSERT_TRUE(CefRegisterExtension("v8/probe", kExtension, handler.get()));
     EXPECT_FALSE(CefRegisterExtension("v8/probe", kExtension, handler.get()));
     page = new QuietPage(profile.get());
@@ -228,6 +235,9 @@ TEST_F(ScriptingTest, NativeCallsReachTheHandlerAndRepliesSettleEachCallback) {
   EXPECT_TRUE(handler->pending.empty());
   ASSERT_EQ(toBrowserFrames.size(), 2u);
   EXPECT_TRUE(toBrowserFrames[0]->IsMain());
+  // Delivered in sending order, and only once the sender's call had returned.
+  EXPECT_EQ(toBrowser[0]->GetName().ToString(), "call_first");
+  EXPECT_FALSE(handler->deliveredInsideSend);
 }
 
 TEST_F(ScriptingTest, ValuesMadeNativelyReachThePageWithTheirAttributes) {
