@@ -1,0 +1,24 @@
+#include "platform/qtwebengine/address_mapping.h"
+
+namespace vesk {
+
+const char kInternalScheme[] = "quv-chrome";
+
+QUrl toEngineUrl(const QString& address) {
+  QUrl url(address);
+  if (url.scheme() == QLatin1String("chrome")) url.setScheme(QLatin1String(kInternalScheme));
+  return url;
+}
+
+QUrl toEngineUrl(const std::wstring& address) {
+  return toEngineUrl(QString::fromStdWString(address));
+}
+
+QString toSystemAddress(const QUrl& url) {
+  if (url.scheme() != QLatin1String(kInternalScheme)) return url.toString();
+  QUrl mapped(url);
+  mapped.setScheme(QStringLiteral("chrome"));
+  return mapped.toString();
+}
+
+}  // namespace vesk

@@ -1,0 +1,21 @@
+#ifndef PLATFORM_QTWEBENGINE_ADDRESS_MAPPING_H_
+#define PLATFORM_QTWEBENGINE_ADDRESS_MAPPING_H_
+
+#include <QString>
+#include <QUrl>
+
+#include <string>
+
+namespace vesk {
+
+// Qt WebEngine refuses handlers for "chrome", so the built-in pages live on this scheme inside
+// the engine and every address crossing the layer is translated.
+extern const char kInternalScheme[];
+
+QUrl toEngineUrl(const QString& address);
+QUrl toEngineUrl(const std::wstring& address);
+QString toSystemAddress(const QUrl& url);
+
+}  // namespace vesk
+
+#endif  // PLATFORM_QTWEBENGINE_ADDRESS_MAPPING_H_

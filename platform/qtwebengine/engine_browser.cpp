@@ -1,0 +1,325 @@
+#include "platform/qtwebengine/engine_browser.h"
+
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineSettings>
+
+#include "platform/browser_delegate.h"
+#include "platform/framework_state.h"
+#include "platform/main_thread_queue.h"
+#include "platform/net_error_names.h"
+#include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/engine_browser_host.h"
+#include "platform/qtwebengine/engine_context.h"
+#include "platform/qtwebengine/engine_frame.h"
+#include "platform/qtwebengine/engine_image.h"
+#include "platform/qtwebengine/insecure_content_watcher.h"
+#include "platform/qtwebengine/key_event_filter.h"
+#include "platform/qtwebengine/new_page_request.h"
+#include "platform/qtwebengine/page_dialogs.h"
+#include "platform/qtwebengine/page_printing.h"
+#include "platform/qtwebengine/quv_browser_host_private.h"
+
+namespace vesk {
+namespace {
+
+struct NavigationKind {
+  QWebEnginePage::NavigationType type;
+  int transition;
+  const char* name;
+};
+
+// How Qt WebEngine names a navigation, as the engine's transition and as the framework's text.
+const NavigationKind kNavigationKinds[] = {
+    {QWebEnginePage::NavigationTypeLinkClicked, TT_LINK, "link"},
+    {QWebEnginePage::NavigationTypeTyped, TT_EXPLICIT, "typed"},
+    {QWebEnginePage::NavigationTypeFormSubmitted, TT_FORM_SUBMIT, "form"},
+    {QWebEnginePage::NavigationTypeBackForward, TT_EXPLICIT | TT_FORWARD_BACK_FLAG,
+     "back_forward"},
+    {QWebEnginePage::NavigationTypeReload, TT_RELOAD, "reload"},
+    {QWebEnginePage::NavigationTypeRedirect, TT_LINK | TT_SERVER_REDIRECT_FLAG, "redirect"},
+    // Scripts and refreshes: the engine counts these as links moved on by the page itself.
+    {QWebEnginePage::NavigationTypeOther, TT_LINK | TT_CLIENT_REDIRECT_FLAG, "other"},
+};
+
+const NavigationKind& navigationKind(QWebEnginePage::NavigationType type) {
+  for (const NavigationKind& kind : kNavigationKinds)
+    if (kind.type == type) return kind;
+  return kNavigationKinds[std::size(kNavigationKinds) - 1];
+}
+
+cef_log_severity_t severity(QWebEnginePage::JavaScriptConsoleMessageLevel level) {
+  switch (level) {
+    case QWebEnginePage::InfoMessageLevel: return LOGSEVERITY_INFO;
+    case QWebEnginePage::WarningMessageLevel: return LOGSEVERITY_WARNING;
+    case QWebEnginePage::ErrorMessageLevel: return LOGSEVERITY_ERROR;
+  }
+  return LOGSEVERITY_INFO;
+}
+
+// Chromium's own error page carries the failure's name in its page data.
+const char kErrorNameScript[] =
+    "(typeof loadTimeData !== 'undefined' && loadTimeData.data_ && "
+    "loadTimeData.data_.errorCode) || ''";
+
+}  // namespace
+
+EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* page)
+    : id_(id), host_(host), view_(new QWebEngineView), transition_(TT_EXPLICIT) {
+  if (page) {
+    page->setClient(this);
+  } else {
+    page = new EnginePage(EngineContext::instance()->profile(), this, nullptr);
+  }
+  page_ = page;
+  // Pages may ask for full screen; the program decides what the window does about it.
+  page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+  page->setParent(view_);
+  view_->setPage(page);
+  watcher_ = new InsecureContentWatcher(page);
+  page->setUrlRequestInterceptor(watcher_);
+  view_->installEventFilter(new KeyEventFilter(this, view_));
+  EngineContext::instance()->adoptView(view_);
+  connectPage();
+}
+
+EngineBrowser::~EngineBrowser() { destroyView(); }
+
+CefRefPtr<CefBrowserHost> EngineBrowser::GetHost() { return new EngineBrowserHost(this); }
+
+int EngineBrowser::GetIdentifier() { return id_; }
+
+CefRefPtr<CefFrame> EngineBrowser::GetMainFrame() {
+  return page_ ? new EngineFrame(this) : nullptr;
+}
+
+void EngineBrowser::Reload() {
+  if (page_) page_->triggerAction(QWebEnginePage::Reload);
+}
+
+unsigned long EngineBrowser::windowHandle() const {
+  return view_ ? static_cast<unsigned long>(view_->winId()) : 0;
+}
+
+bool EngineBrowser::insecureContentSeen() const { return page_ && watcher_->seen(); }
+
+void EngineBrowser::embed(unsigned long parent) {
+  if (!view_) return;
+  view_->winId();
+  if (!parent) return;
+  container_.reset(QWindow::fromWinId(static_cast<WId>(parent)));
+  view_->windowHandle()->setParent(container_.get());
+}
+
+void EngineBrowser::place(int x, int y, int width, int height) {
+  if (!view_) return;
+  const qreal ratio = view_->devicePixelRatioF();
+  view_->setGeometry(qRound(x / ratio), qRound(y / ratio), qRound(width / ratio),
+                     qRound(height / ratio));
+}
+
+void EngineBrowser::show(int x, int y, int width, int height) {
+  place(x, y, width, height);
+  if (view_) view_->show();
+}
+
+void EngineBrowser::hide() {
+  if (view_) view_->hide();
+}
+
+void EngineBrowser::close() {
+  if (closing_ || !view_) return;
+  closing_ = true;
+  post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    delegate.OnBrowserClosing(self);
+    self->destroyView();
+    if (self->host_) self->host_->forget(self->id_);
+    self->post([](BrowserDelegate& later, CefRefPtr<EngineBrowser> closed) {
+      later.OnBrowserClosed(closed);
+    });
+  });
+}
+
+void EngineBrowser::detach() {
+  host_ = nullptr;
+  destroyView();
+}
+
+void EngineBrowser::destroyView() {
+  if (!view_) return;
+  view_->hide();
+  if (QWindow* window = view_->windowHandle()) window->setParent(nullptr);
+  delete view_.data();
+  container_.reset();
+}
+
+void EngineBrowser::post(std::function<void(BrowserDelegate&, CefRefPtr<EngineBrowser>)> event) {
+  CefRefPtr<EngineBrowser> self(this);
+  postToMainThread([self, event] {
+    if (self->host_ && self->host_->delegate) event(*self->host_->delegate, self);
+  });
+}
+
+bool EngineBrowser::blockedByFilter(const QUrl& url, QWebEnginePage::NavigationType type,
+                                    bool isMainFrame) {
+  const auto& filter = FrameworkState::instance().navigationFilter;
+  const std::wstring address = toSystemAddress(url).toStdWString();
+  if (!filter || !filter(address)) return false;
+  const std::string frameKind = isMainFrame ? "main" : "sub";
+  const std::string kind = navigationKind(type).name;
+  post([address, frameKind, kind](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    delegate.OnNavigateBlocked(self, address, frameKind, kind);
+  });
+  return true;
+}
+
+BrowserDelegate* EngineBrowser::liveDelegate() const {
+  return host_ && !closing_ ? host_->delegate : nullptr;
+}
+
+bool EngineBrowser::keyEvent(const CefKeyEvent& event) {
+  BrowserDelegate* delegate = liveDelegate();
+  return delegate && delegate->OnKeyboardEmitted(this, event);
+}
+
+page_dialogs::JsDialogOutcome EngineBrowser::jsDialog(cef_jsdialog_type_t type, const QUrl& origin,
+                                                      const QString& message,
+                                                      const QString& defaultText) {
+  return page_dialogs::runJsDialog(liveDelegate(), this, type, toSystemAddress(origin), message,
+                                   defaultText);
+}
+
+std::optional<QStringList> EngineBrowser::chooseFiles(QWebEnginePage::FileSelectionMode mode,
+                                                      const QStringList& oldFiles,
+                                                      const QStringList& acceptedMimeTypes) {
+  return page_dialogs::runFileChooser(liveDelegate(), this, mode, oldFiles, acceptedMimeTypes);
+}
+
+void EngineBrowser::gotFocus() {
+  post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    delegate.OnGotFocus(self);
+  });
+}
+
+bool EngineBrowser::acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
+                                            bool isMainFrame) {
+  if (blockedByFilter(url, type, isMainFrame)) return false;
+  if (isMainFrame) {
+    const int source = navigationKind(type).transition;
+    // A redirect keeps how the navigation began.
+    transition_ = type == QWebEnginePage::NavigationTypeRedirect
+                      ? (transition_ | TT_SERVER_REDIRECT_FLAG)
+                      : source;
+    watcher_->reset();
+  }
+  return true;
+}
+
+QWebEnginePage* EngineBrowser::createWindow(QWebEnginePage::WebWindowType type) {
+  if (closing_ || !page_) return nullptr;
+  return (new NewPageRequest(this, type))->page();
+}
+
+void EngineBrowser::consoleMessage(QWebEnginePage::JavaScriptConsoleMessageLevel level,
+                                   const QString& message, int line, const QString& source) {
+  const cef_log_severity_t mapped = severity(level);
+  const CefString text(message.toStdU16String());
+  const CefString from(toSystemAddress(QUrl(source)).toStdU16String());
+  post([mapped, text, from, line](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    delegate.OnConsoleMessage(self, mapped, text, from, line);
+  });
+}
+
+void EngineBrowser::connectPage() {
+  EnginePage* page = page_;
+  QObject::connect(page, &QWebEnginePage::loadStarted, page, [this] {
+    const auto transition = static_cast<cef_transition_type_t>(transition_);
+    post([transition](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+      delegate.OnLoadStart(self, self->GetMainFrame(), transition);
+    });
+    postLoadingState(true);
+  });
+  QObject::connect(page, &QWebEnginePage::urlChanged, page, [this](const QUrl& url) {
+    const std::wstring address = toSystemAddress(url).toStdWString();
+    post([address](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+      delegate.OnSetAddress(self, address);
+    });
+  });
+  QObject::connect(page, &QWebEnginePage::titleChanged, page, [this](const QString& title) {
+    const std::wstring text = title.toStdWString();
+    post([text](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+      delegate.OnSetTitle(self, text);
+    });
+  });
+  QObject::connect(page, &QWebEnginePage::iconChanged, page, [this](const QIcon& icon) {
+    if (icon.isNull() || !page_) return;
+    CefRefPtr<CefImage> image(new EngineImage(icon));
+    const CefString iconUrl(toSystemAddress(page_->iconUrl()).toStdU16String());
+    post([image, iconUrl](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+      delegate.OnSetFavicon(self, image, iconUrl);
+    });
+  });
+  QObject::connect(page, &QWebEnginePage::fullScreenRequested, page,
+                   [this](QWebEngineFullScreenRequest request) {
+                     request.accept();
+                     const bool on = request.toggleOn();
+                     post([on](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+                       delegate.OnSetFullscreen(self, on);
+                     });
+                   });
+  QObject::connect(page, &QWebEnginePage::loadFinished, page,
+                   [this](bool ok) { loadFinished(ok); });
+  QObject::connect(page, &QWebEnginePage::windowCloseRequested, page, [this] { close(); });
+  QObject::connect(page, &QWebEnginePage::selectClientCertificate, page,
+                   [this](QWebEngineClientCertificateSelection selection) {
+                     page_dialogs::selectClientCertificate(liveDelegate(), this, selection);
+                   });
+  QObject::connect(page, &QWebEnginePage::printRequested, page, [this] {
+    // The view's window has a foreign parent, so the dialog stands on its own.
+    if (page_) printPage(page_, nullptr);
+  });
+}
+
+void EngineBrowser::loadFinished(bool ok) {
+  if (!page_) return;
+  if (ok) {
+    // Qt WebEngine does not tell the HTTP status; only the built-in pages' is known here.
+    const int status = page_->url().scheme() == QLatin1String(kInternalScheme) ? 200 : 0;
+    post([status](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+      delegate.OnLoadEnd(self, self->GetMainFrame(), status);
+    });
+    postLoadingState(false);
+    return;
+  }
+  const CefString failedUrl(toSystemAddress(page_->requestedUrl()).toStdU16String());
+  const bool back = page_->history()->canGoBack();
+  const bool forward = page_->history()->canGoForward();
+  CefRefPtr<EngineBrowser> self(this);
+  // The answer may come while the page is being destroyed: it must not touch the page.
+  page_->runJavaScript(
+      QString::fromLatin1(kErrorNameScript), [self, failedUrl, back, forward](const QVariant& result) {
+        const std::string name = result.toString().toStdString();
+        // Without the engine's error page the load was abandoned, not failed.
+        if (!name.empty()) {
+          const cef_errorcode_t code = errorCodeFromName(name);
+          self->post([code, name, failedUrl](BrowserDelegate& delegate,
+                                             CefRefPtr<EngineBrowser> browser) {
+            delegate.OnLoadError(browser->GetMainFrame(), code, name, failedUrl);
+          });
+        }
+        self->postLoadingState(false, back, forward);
+      });
+}
+
+void EngineBrowser::postLoadingState(bool loading) {
+  if (page_)
+    postLoadingState(loading, page_->history()->canGoBack(), page_->history()->canGoForward());
+}
+
+void EngineBrowser::postLoadingState(bool loading, bool back, bool forward) {
+  post([loading, back, forward](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    delegate.OnSetLoadingState(self, loading, back, forward);
+  });
+}
+
+}  // namespace vesk

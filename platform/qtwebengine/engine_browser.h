@@ -1,0 +1,95 @@
+#ifndef PLATFORM_QTWEBENGINE_ENGINE_BROWSER_H_
+#define PLATFORM_QTWEBENGINE_ENGINE_BROWSER_H_
+
+#include <QPointer>
+#include <QWebEngineView>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+#include "platform/cef_browser.h"
+#include "platform/cef_key_event.h"
+#include "platform/qtwebengine/engine_page.h"
+#include "platform/qtwebengine/page_client.h"
+#include "platform/ref_counted_object.h"
+
+namespace vesk {
+
+class BrowserDelegate;
+class InsecureContentWatcher;
+class QuvBrowserHostPrivate;
+
+// One page: an engine page shown by a native view window, turning the engine's signals into
+// the delegate's events. The object may outlive the page; it then answers as a closed page.
+class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
+ public:
+  // Takes `page` (a new one when null) into a new view; embed() places it.
+  EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* page);
+  ~EngineBrowser() override;
+
+  CefRefPtr<CefBrowserHost> GetHost() override;
+  int GetIdentifier() override;
+  CefRefPtr<CefFrame> GetMainFrame() override;
+  void Reload() override;
+
+  // Null once the page is closed.
+  EnginePage* page() const { return page_; }
+  QWebEngineView* view() const { return view_; }
+  QuvBrowserHostPrivate* host() const { return host_; }
+  unsigned long windowHandle() const;
+  bool insecureContentSeen() const;
+
+  // Makes the page's native window a child of the X11 window `parent` (0: none).
+  void embed(unsigned long parent);
+  // Rectangles are in device pixels inside the parent.
+  void place(int x, int y, int width, int height);
+  void show(int x, int y, int width, int height);
+  void hide();
+  // Reports closing, destroys the page, reports closed; all after this call.
+  void close();
+  // The host is going: no further events, the page is destroyed now.
+  void detach();
+
+  // Runs `event` on the delegate once control is back in the event loop.
+  void post(std::function<void(BrowserDelegate&, CefRefPtr<EngineBrowser>)> event);
+  // Applies the program's navigation filter; a blocked navigation is reported for this page.
+  bool blockedByFilter(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
+  // A key inside the page: true when the program keeps it from the page.
+  bool keyEvent(const CefKeyEvent& event);
+  void gotFocus();
+
+  bool acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
+                               bool isMainFrame) override;
+  QWebEnginePage* createWindow(QWebEnginePage::WebWindowType type) override;
+  void consoleMessage(QWebEnginePage::JavaScriptConsoleMessageLevel level,
+                      const QString& message, int line, const QString& source) override;
+  page_dialogs::JsDialogOutcome jsDialog(cef_jsdialog_type_t type, const QUrl& origin,
+                                         const QString& message,
+                                         const QString& defaultText) override;
+  std::optional<QStringList> chooseFiles(QWebEnginePage::FileSelectionMode mode,
+                                         const QStringList& oldFiles,
+                                         const QStringList& acceptedMimeTypes) override;
+
+ private:
+  void connectPage();
+  void loadFinished(bool ok);
+  void postLoadingState(bool loading);
+  void postLoadingState(bool loading, bool back, bool forward);
+  void destroyView();
+  // The delegate while the page is open and its host exists, else null.
+  BrowserDelegate* liveDelegate() const;
+
+  const int id_;
+  QuvBrowserHostPrivate* host_;
+  QPointer<QWebEngineView> view_;
+  QPointer<EnginePage> page_;
+  InsecureContentWatcher* watcher_;
+  std::unique_ptr<QWindow> container_;
+  int transition_;
+  bool closing_ = false;
+};
+
+}  // namespace vesk
+
+#endif  // PLATFORM_QTWEBENGINE_ENGINE_BROWSER_H_

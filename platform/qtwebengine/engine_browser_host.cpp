@@ -1,0 +1,54 @@
+#include "platform/qtwebengine/engine_browser_host.h"
+
+#include "platform/cef_clear_cache_callback.h"
+#include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/engine_context.h"
+#include "platform/qtwebengine/engine_navigation_entry.h"
+#include "platform/qtwebengine/engine_ssl_status.h"
+#include "platform/zoom_levels.h"
+
+namespace vesk {
+
+EngineBrowserHost::EngineBrowserHost(CefRefPtr<EngineBrowser> browser) : browser_(browser) {}
+
+CefRefPtr<CefBrowser> EngineBrowserHost::GetBrowser() { return browser_; }
+
+unsigned long EngineBrowserHost::GetWindowHandle() { return browser_->windowHandle(); }
+
+void EngineBrowserHost::SetFocus(bool focus) {
+  QWebEngineView* view = browser_->view();
+  if (!view) return;
+  QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+  if (focus) {
+    // The native window must hold the X input focus before Qt hands focus to the page.
+    view->activateWindow();
+    target->setFocus(Qt::OtherFocusReason);
+  } else
+    target->clearFocus();
+}
+
+double EngineBrowserHost::GetZoomLevel() {
+  EnginePage* page = browser_->page();
+  return page ? zoomLevelFromFactor(page->zoomFactor()) : 0.0;
+}
+
+void EngineBrowserHost::SetZoomLevel(double level) {
+  if (EnginePage* page = browser_->page()) page->setZoomFactor(zoomFactorFromLevel(level));
+}
+
+CefRefPtr<CefNavigationEntry> EngineBrowserHost::GetVisibleNavigationEntry() {
+  EnginePage* page = browser_->page();
+  if (!page || page->url().isEmpty()) return nullptr;
+  CefRefPtr<CefSSLStatus> ssl;
+  if (page->url().scheme() == QLatin1String("https"))
+    ssl = new EngineSSLStatus(browser_->insecureContentSeen()
+                                  ? SSL_CONTENT_DISPLAYED_INSECURE_CONTENT
+                                  : SSL_CONTENT_NORMAL_CONTENT);
+  return new EngineNavigationEntry(CefString(toSystemAddress(page->url()).toStdU16String()), ssl);
+}
+
+void EngineBrowserHost::ClearCache(int type, CefRefPtr<CefClearCacheCallback> callback) {
+  if (EngineContext* context = EngineContext::instance()) context->clearCache(type, callback);
+}
+
+}  // namespace vesk

@@ -1,0 +1,86 @@
+#include "platform/qtwebengine/engine_context.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWebEngineProfile>
+
+#include "platform/cef_browser.h"
+#include "platform/cef_clear_cache_callback.h"
+#include "platform/cef_frame.h"
+#include "platform/cef_process_message.h"
+#include "platform/cef_settings.h"
+#include "platform/main_thread_queue.h"
+#include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/archive_scheme_handler.h"
+#include "platform/qtwebengine/process_message_router.h"
+#include "platform/qtwebengine/script_bridge.h"
+#include "platform/framework_state.h"
+
+namespace vesk {
+namespace {
+
+std::unique_ptr<EngineContext>& current() {
+  static std::unique_ptr<EngineContext> context;
+  return context;
+}
+
+}  // namespace
+
+EngineContext* EngineContext::instance() { return current().get(); }
+
+void EngineContext::start(const CefSettings& settings) {
+  if (!current()) current().reset(new EngineContext(settings));
+}
+
+void EngineContext::stop() { current().reset(); }
+
+EngineContext::EngineContext(const CefSettings& settings)
+    : handler_(new ArchiveSchemeHandler) {
+  const QString cachePath = QString::fromStdU16String(settings.cache_path.ToString16());
+  // Without a cache path the profile keeps everything in memory, as the engine does.
+  if (cachePath.isEmpty()) {
+    profile_ = new QWebEngineProfile;
+  } else {
+    profile_ = new QWebEngineProfile(QStringLiteral("vesk"));
+    profile_->setPersistentStoragePath(cachePath);
+    profile_->setCachePath(cachePath + QStringLiteral("/Cache"));
+  }
+  if (!settings.user_agent.empty())
+    profile_->setHttpUserAgent(QString::fromStdU16String(settings.user_agent.ToString16()));
+  if (!settings.accept_language_list.empty())
+    profile_->setHttpAcceptLanguage(
+        QString::fromStdU16String(settings.accept_language_list.ToString16()));
+  profile_->installUrlSchemeHandler(kInternalScheme, handler_.get());
+  bridge_.reset(new ScriptBridge(profile_));
+  // The page side's receiver is whatever the program's register hook installs.
+  ProcessMessageRouter::setReceiver(
+      PID_RENDERER, [](CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                       cef_process_id_t source, CefRefPtr<CefProcessMessage> message) {
+        const auto& hook = FrameworkState::instance().renderProcessMessageReceived;
+        if (hook) hook(browser, frame, source, message);
+      });
+  if (FrameworkState::instance().injectExtensions) FrameworkState::instance().injectExtensions();
+}
+
+EngineContext::~EngineContext() {
+  for (const QPointer<QWidget>& view : views_) delete view.data();
+  if (FrameworkState::instance().releaseExtensions) FrameworkState::instance().releaseExtensions();
+  ProcessMessageRouter::setReceiver(PID_RENDERER, nullptr);
+  bridge_.reset();
+  // Pages closed just before may still wait for their deferred deletion; the profile must
+  // outlive them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete profile_;
+}
+
+void EngineContext::adoptView(QWidget* view) {
+  views_.removeAll(nullptr);
+  views_.append(view);
+}
+
+void EngineContext::clearCache(int, CefRefPtr<CefClearCacheCallback> callback) {
+  profile_->clearHttpCache();
+  if (callback) postToMainThread([callback] { callback->OnFinished(); });
+}
+
+}  // namespace vesk

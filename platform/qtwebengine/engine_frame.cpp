@@ -1,0 +1,45 @@
+#include "platform/qtwebengine/engine_frame.h"
+
+#include "platform/cef_process_message.h"
+#include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/process_message_router.h"
+
+namespace vesk {
+
+EngineFrame::EngineFrame(CefRefPtr<EngineBrowser> browser) : browser_(browser) {}
+
+bool EngineFrame::IsValid() { return browser_->page() != nullptr; }
+
+bool EngineFrame::IsMain() { return true; }
+
+CefString EngineFrame::GetName() { return CefString(); }
+
+CefString EngineFrame::GetURL() {
+  EnginePage* page = browser_->page();
+  return page ? CefString(toSystemAddress(page->url()).toStdU16String()) : CefString();
+}
+
+CefRefPtr<CefBrowser> EngineFrame::GetBrowser() { return browser_; }
+
+// Qt WebEngine takes no start line, so the script is run as it stands.
+void EngineFrame::ExecuteJavaScript(const CefString& code, const CefString& script_url, int) {
+  EnginePage* page = browser_->page();
+  if (!page) return;
+  QString script = QString::fromStdU16String(code.ToString16());
+  // Names the script in the page's error reports.
+  if (!script_url.empty())
+    script += QStringLiteral("\n//# sourceURL=") + QString::fromStdU16String(script_url.ToString16());
+  page->runJavaScript(script);
+}
+
+void EngineFrame::LoadURL(const CefString& url) {
+  if (EnginePage* page = browser_->page())
+    page->load(toEngineUrl(QString::fromStdU16String(url.ToString16())));
+}
+
+void EngineFrame::SendProcessMessage(cef_process_id_t target,
+                                     CefRefPtr<CefProcessMessage> message) {
+  ProcessMessageRouter::send(this, target, message);
+}
+
+}  // namespace vesk

@@ -1,0 +1,52 @@
+#include "platform/qtwebengine/engine_page.h"
+
+#include "platform/qtwebengine/page_client.h"
+
+namespace vesk {
+
+EnginePage::EnginePage(QWebEngineProfile* profile, PageClient* client, QObject* parent)
+    : QWebEnginePage(profile, parent), client_(client) {}
+
+bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type,
+                                         bool isMainFrame) {
+  return client_->acceptNavigationRequest(url, type, isMainFrame);
+}
+
+QWebEnginePage* EnginePage::createWindow(WebWindowType type) {
+  return client_->createWindow(type);
+}
+
+void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                          const QString& message, int lineNumber,
+                                          const QString& sourceID) {
+  client_->consoleMessage(level, message, lineNumber, sourceID);
+}
+
+void EnginePage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg) {
+  if (!client_->jsDialog(JSDIALOGTYPE_ALERT, securityOrigin, msg, QString()).handled)
+    QWebEnginePage::javaScriptAlert(securityOrigin, msg);
+}
+
+bool EnginePage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
+  const page_dialogs::JsDialogOutcome outcome =
+      client_->jsDialog(JSDIALOGTYPE_CONFIRM, securityOrigin, msg, QString());
+  return outcome.handled ? outcome.accepted : QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+}
+
+bool EnginePage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                                  const QString& defaultValue, QString* result) {
+  const page_dialogs::JsDialogOutcome outcome =
+      client_->jsDialog(JSDIALOGTYPE_PROMPT, securityOrigin, msg, defaultValue);
+  if (!outcome.handled)
+    return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+  if (outcome.accepted && result) *result = outcome.text;
+  return outcome.accepted;
+}
+
+QStringList EnginePage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                                    const QStringList& acceptedMimeTypes) {
+  const std::optional<QStringList> chosen = client_->chooseFiles(mode, oldFiles, acceptedMimeTypes);
+  return chosen ? *chosen : QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+}
+
+}  // namespace vesk

@@ -1,0 +1,17 @@
+#include "platform/qtwebengine/engine_ssl_status.h"
+
+#include "platform/cef_x509_certificate.h"
+
+namespace vesk {
+
+EngineSSLStatus::EngineSSLStatus(cef_ssl_content_status_t content) : content_(content) {}
+
+bool EngineSSLStatus::IsSecureConnection() { return true; }
+
+cef_ssl_version_t EngineSSLStatus::GetSSLVersion() { return SSL_CONNECTION_VERSION_UNKNOWN; }
+
+cef_ssl_content_status_t EngineSSLStatus::GetContentStatus() { return content_; }
+
+CefRefPtr<CefX509Certificate> EngineSSLStatus::GetX509Certificate() { return nullptr; }
+
+}  // namespace vesk

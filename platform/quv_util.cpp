@@ -1,0 +1,31 @@
+#include "platform/quv_util.h"
+
+#include "platform/framework_state.h"
+
+namespace vesk {
+
+void QuvUtil::SetInjectV8Extention(std::function<void()> hook) {
+  FrameworkState::instance().injectExtensions = std::move(hook);
+}
+
+void QuvUtil::SetReleaseV8Extention(std::function<void()> hook) {
+  FrameworkState::instance().releaseExtensions = std::move(hook);
+}
+
+void QuvUtil::SetLocale(std::string locale) {
+  FrameworkState::instance().locale = std::move(locale);
+}
+
+void QuvUtil::AddToCommandLineSwitch(std::string commandSwitch) {
+  FrameworkState::instance().switches.push_back(std::move(commandSwitch));
+}
+
+void QuvUtil::SetBeforeNavUrlBlockFilter(std::function<bool(std::wstring)> filter) {
+  FrameworkState::instance().navigationFilter = std::move(filter);
+}
+
+void QuvUtil::SetRenderProcessMessageReceived(RenderProcessMessageReceived hook) {
+  FrameworkState::instance().renderProcessMessageReceived = std::move(hook);
+}
+
+}  // namespace vesk
