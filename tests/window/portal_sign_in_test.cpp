@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -12,6 +19,7 @@
 #include "applications/client/panora/portal_sign_in.h"
 #include "base/deployment_settings.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -40,18 +48,18 @@ class LogCapture {
 };
 QtMessageHandler LogCapture::previous_ = nullptr;
 
-QString base(const test::LocalHttpServer& server) {
+QString httpBase(const test::LocalHttpServer& server) {
   return QStringLiteral("http://127.0.0.1:%1").arg(server.port());
 }
 
-// Deployment settings that point both services at `server`.
-std::unique_ptr<base::files::DeploymentSettings> settingsFor(const test::LocalHttpServer& server,
+// Deployment settings that point both services at one base address.
+std::unique_ptr<base::files::DeploymentSettings> settingsFor(const QString& serviceBase,
                                                              const char* clientId = kClientId,
                                                              const char* secret = kSecret) {
   QFile file(QStringLiteral("deployment.ini"));
   EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write("[deployment]\npassport_base_url=" + base(server).toUtf8() +
-             "\npermission_service_url=" + base(server).toUtf8() +
+  file.write("[deployment]\npassport_base_url=" + serviceBase.toUtf8() +
+             "\npermission_service_url=" + serviceBase.toUtf8() +
              "\nportal_callback_url=https://portal.example.org/callback\noauth_client_id=" +
              QByteArray(clientId) + "\noauth_client_secret=" + QByteArray(secret) + "\n");
   file.close();
@@ -102,7 +110,7 @@ TEST(VarkonIdTest, PostsTheFormFieldsEncodedInOrderAndNeverLogsTheSecret) {
   test::LocalHttpServer server;
   server.route(kTokenPath, json(R"({"userInfo":"{\"varkonId\":\"u-1001\"}"})"));
   ASSERT_TRUE(server.start());
-  const auto settings = settingsFor(server);
+  const auto settings = settingsFor(httpBase(server));
   LogCapture log;
 
   EXPECT_EQ(getVarkonId(L"a+b/c=d&e f\u4e2d", *settings), "u-1001");
@@ -142,7 +150,7 @@ TEST(VarkonIdTest, TokenReplies) {
     test::LocalHttpServer server;
     server.route(kTokenPath, c.reply);
     ASSERT_TRUE(server.start());
-    const auto settings = settingsFor(server);
+    const auto settings = settingsFor(httpBase(server));
     LogCapture log;
     EXPECT_EQ(getVarkonId(L"abc", *settings), c.varkonId);
     EXPECT_EQ(log.contains(QStringLiteral("userInfo解析失败:")), c.parseErrorLogged);
@@ -158,7 +166,7 @@ TEST(VarkonIdTest, WithoutClientIdOrSecretSendsNothingAndSaysWhy) {
     test::LocalHttpServer server;
     server.route(kTokenPath, json(R"({"userInfo":"{\"varkonId\":\"u-1001\"}"})"));
     ASSERT_TRUE(server.start());
-    const auto settings = settingsFor(server, c.clientId, c.secret);
+    const auto settings = settingsFor(httpBase(server), c.clientId, c.secret);
     LogCapture log;
     EXPECT_EQ(getVarkonId(L"abc", *settings), "");
     EXPECT_TRUE(server.requests().isEmpty());
@@ -167,11 +175,62 @@ TEST(VarkonIdTest, WithoutClientIdOrSecretSendsNothingAndSaysWhy) {
   }
 }
 
+// A TLS server with a self-signed certificate for 127.0.0.1, on the test's own thread (the nested
+// loop of a request serves it). It counts requests that got through the handshake.
+class SelfSignedServer : public QTcpServer {
+ public:
+  SelfSignedServer() {
+    QFile crt(test::sourceDir() + "/tests/window/data/local_tls.crt");
+    QFile key(test::sourceDir() + "/tests/window/data/local_tls.key");
+    EXPECT_TRUE(crt.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+    certificate_ = QSslCertificate(crt.readAll());
+    key_ = QSslKey(key.readAll(), QSsl::Rsa);
+    EXPECT_TRUE(listen(QHostAddress::LocalHost));
+  }
+  QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(serverPort()); }
+  int requests = 0;
+
+ protected:
+  void incomingConnection(qintptr descriptor) override {
+    auto* socket = new QSslSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    socket->setLocalCertificate(certificate_);
+    socket->setPrivateKey(key_);
+    connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
+      socket->readAll();
+      ++requests;
+      socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+      socket->disconnectFromHost();
+    });
+    socket->startServerEncryption();
+  }
+
+ private:
+  QSslCertificate certificate_;
+  QSslKey key_;
+};
+
+TEST(VarkonIdTest, RefusesAPassportWhoseCertificateIsNotTrusted) {
+  SelfSignedServer server;
+  const auto settings = settingsFor(server.base());
+  EXPECT_EQ(getVarkonId(L"abc", *settings), "");
+  EXPECT_EQ(server.requests, 0);
+
+  // The same server answers a client that waives the check, so the refusal above is the check.
+  QNetworkAccessManager manager;
+  QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(server.base() + kTokenPath)));
+  reply->ignoreSslErrors();
+  QSignalSpy finished(reply, &QNetworkReply::finished);
+  ASSERT_TRUE(finished.wait(5000));
+  EXPECT_EQ(server.requests, 1);
+  EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+}
+
 TEST(PermissionTest, GetsTheUserNameAsAnEncodedQueryValue) {
   test::LocalHttpServer server;
   server.route(kPermissionPath, json(R"({"result":{"permission":"admin"}})"));
   ASSERT_TRUE(server.start());
-  const auto settings = settingsFor(server);
+  const auto settings = settingsFor(httpBase(server));
 
   EXPECT_EQ(getPermission(QString::fromUtf8(u8"a+b &c=张"), *settings), "admin");
 
@@ -201,7 +260,7 @@ TEST(PermissionTest, PermissionReplies) {
     test::LocalHttpServer server;
     server.route(kPermissionPath, c.reply);
     ASSERT_TRUE(server.start());
-    EXPECT_EQ(getPermission("u-1001", *settingsFor(server)), c.permission);
+    EXPECT_EQ(getPermission("u-1001", *settingsFor(httpBase(server))), c.permission);
   }
 }
 
@@ -210,7 +269,7 @@ TEST(SignInTimeoutTest, StalledRepliesGiveMinusFiveAndAreLogged) {
   server.route(kTokenPath, stalled());
   server.route(kPermissionPath, stalled());
   ASSERT_TRUE(server.start());
-  const auto settings = settingsFor(server);
+  const auto settings = settingsFor(httpBase(server));
   {
     LogCapture log;
     EXPECT_EQ(getVarkonId(L"abc", *settings), "-5");

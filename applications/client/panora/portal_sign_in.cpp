@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 #include "base/deployment_settings.h"
 
 namespace {
