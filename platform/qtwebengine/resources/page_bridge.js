@@ -183,7 +183,12 @@
       encoded.push(encode(args[i]));
     }
     var xhr = request('call', { x: extension, n: name, a: stringify(encoded) }, true);
-    send.call(xhr);
+    try {
+      send.call(xhr);
+    } catch (e) {
+      // The browser side refused the request (a page it does not serve): nothing was called.
+      return undefined;
+    }
     if (!polling) {
       polling = true;
       poll();
