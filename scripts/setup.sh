@@ -6,7 +6,7 @@ packages=(
   qtbase5-dev libqt5svg5-dev qtwebengine5-dev libqt5webchannel5-dev
   libjsoncpp-dev libminizip-dev libx11-dev libssl-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth openbox x11-utils imagemagick zip unzip npm
+  xvfb xauth openbox x11-utils xdotool imagemagick zip unzip npm
 )
 missing=()
 for p in "${packages[@]}"; do

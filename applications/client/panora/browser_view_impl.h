@@ -1,0 +1,120 @@
+#ifndef APPLICATIONS_CLIENT_PANORA_BROWSER_VIEW_IMPL_H_
+#define APPLICATIONS_CLIENT_PANORA_BROWSER_VIEW_IMPL_H_
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "applications/client/panora/browser_view.h"
+#include "applications/client/panora/frameless_widget.h"
+
+class BrowserContext;
+class BrowserViewImplPrivate;
+
+// The address the window loads for what the user typed into the address field: typed text that
+// already has a scheme unchanged, a host name, dotted IPv4, full IPv6 or "localhost" as http, and
+// anything else as a web search on `searchHost`. Blank input gives the empty address.
+QString addressFromInput(const QString& typed, const QString& searchHost);
+
+// A suggested download name with the characters no file name may hold replaced by "_".
+QString sanitizeFilename(QString name);
+
+// The settings page's view of the user settings: styled JSON text.
+std::string settingsItemsJson(const QString& homePage, const QString& language,
+                              const QString& theme);
+
+// The zoom row's step for an engine zoom level: 2·level + 6, cut toward zero (not yet clamped).
+int zoomIndexForLevel(double level);
+
+// One top-level browser window: title bar with tabs, tool bar with the address field, menu, and
+// the page area that holds the native windows of its pages.
+class BrowserViewImpl : public FramelessWidget, public BrowserView {
+  Q_OBJECT
+
+ public:
+  explicit BrowserViewImpl(BrowserContext* context, QWidget* parent = nullptr);
+  ~BrowserViewImpl() override;
+
+  BrowserViewImpl(const BrowserViewImpl&) = delete;
+  BrowserViewImpl& operator=(const BrowserViewImpl&) = delete;
+
+  BrowserContext* getBrowserContext() const;
+  void setTitle(const std::wstring& title);
+
+  bool addTab(const std::wstring& url);
+  void selectTab(int index);
+  void sortTopTab();
+  void closeTab(int index);
+  void closeAllTabs();
+  void detachTab(int index, unsigned long target);
+  int getTabbarIndexByData(int id) const;
+  void flushZoomLevel(int browserId);
+
+  // BrowserView
+  void OnCloseView() override;
+  unsigned long GetViewHandle() override;
+  unsigned long GetContanierHandle() override;
+  void LoadUrl(std::wstring url) override;
+  std::wstring GetSaveFilePath(std::wstring suggestedName) override;
+  void OpenFilePath(std::wstring path) override;
+  void OpenFile(std::wstring path) override;
+  void AttachBrowser(BrowserInfo info) override;
+  QuvRect GetAttachRect() override;
+  std::string GetThemeName() override;
+  std::string GetSettingsItems() override;
+  bool SetSettingsItem(std::string name, std::string value) override;
+  void SetWindowState(int state) override;
+  void OnBrowserCreated(scoped_refptr<CefBrowser> browser) override;
+  void OnBrowserClosing(scoped_refptr<CefBrowser> browser) override;
+  void OnBrowserClosed(scoped_refptr<CefBrowser> browser) override;
+  void OnPopupCreated(scoped_refptr<CefBrowser> browser) override;
+  void OnNewPage(scoped_refptr<CefBrowser> browser, const std::wstring& url) override;
+  void OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
+                   cef_transition_type_t transition) override;
+  void OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
+                 int httpStatusCode) override;
+  void OnSetTitle(scoped_refptr<CefBrowser> browser, const std::wstring& title) override;
+  void OnSetAddress(scoped_refptr<CefBrowser> browser, const std::wstring& url) override;
+  void OnSetFavicon(scoped_refptr<CefBrowser> browser, scoped_refptr<CefImage> image,
+                    const CefString& iconUrl) override;
+  void OnSetFullscreen(scoped_refptr<CefBrowser> browser, bool fullscreen) override;
+  bool OnNavigateBlocked(scoped_refptr<CefBrowser> browser, const std::wstring& url,
+                         const std::string& first, const std::string& second) override;
+  bool OnNewPageBlocked(scoped_refptr<CefBrowser> browser, const std::wstring& url) override;
+  bool OnKeyboardEmitted(scoped_refptr<CefBrowser> browser, const CefKeyEvent& event) override;
+  void OnGotFocus(scoped_refptr<CefBrowser> browser) override;
+  int OnSelectClientCertificate(
+      scoped_refptr<CefBrowser> browser, bool isProxy, const CefString& host, int port,
+      const std::vector<scoped_refptr<CefX509Certificate>>& certificates) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void initUI();
+  void initConnections();
+  void initPageArea();
+
+  void onAddressEntered();
+  void releasePageFocus();
+  void switchTheme();
+  void openBuiltInPage(const std::wstring& address);
+  void onTabDraggedOut(int index);
+  void onTabDragEnded(int index);
+  void onTabBarReleased();
+  void refreshZoom();
+  void stepZoom(int delta);
+  // The window of another viewable window whose tab bar lies under the cursor, or 0.
+  unsigned long attachTargetUnderCursor();
+  void closeWhenEmpty();
+  void runInMainFrame(int browserId, const QString& script);
+
+  std::unique_ptr<BrowserViewImplPrivate> d;
+};
+
+#endif  // APPLICATIONS_CLIENT_PANORA_BROWSER_VIEW_IMPL_H_

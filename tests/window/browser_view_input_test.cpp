@@ -1,0 +1,106 @@
+// The window's pure decisions: what an address-field entry loads, download names, the settings
+// text of the settings page and the zoom row's step for a page's level.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "applications/client/panora/browser_view_impl.h"
+
+namespace {
+
+struct AddressCase {
+  const char* typed;
+  const char* expected;  // "?" + text: a web search for that encoded text
+};
+
+TEST(AddressInput, ClassifiesTypedText) {
+  const QString search = QStringLiteral("search.example");
+  const AddressCase cases[] = {
+      {"", ""},
+      {"   ", ""},
+      {"\t \n", ""},
+      {"https://example.com/x?y=1", "https://example.com/x?y=1"},
+      {"chrome://settings/index", "chrome://settings/index"},
+      {"localhost", "http://localhost"},
+      {"LOCALHOST", "?LOCALHOST"},
+      {"example.com", "http://example.com"},
+      {"example.com/path/page.html", "http://example.com/path/page.html"},
+      {"sub.Example.ORG/", "http://sub.Example.ORG/"},
+      {"example.com:8080/a", "http://example.com:8080/a"},
+      {"192.168.1.20:8080", "http://192.168.1.20:8080"},
+      {"127.0.0.1/status", "http://127.0.0.1/status"},
+      {"2001:db8:0:0:0:0:0:1", "http://[2001:db8:0:0:0:0:0:1]"},
+      {"FE80:0:0:0:0:0:0:1:8080/x", "http://[FE80:0:0:0:0:0:0:1]:8080/x"},
+      {"hello world", "?hello%20world"},
+      {" example.com", "?%20example.com"},
+      {"example", "?example"},
+      {"1.2.3", "?1.2.3"},
+      {"中文 搜索", "?%E4%B8%AD%E6%96%87%20%E6%90%9C%E7%B4%A2"},
+      {"a\x01" "b~c_d.e-f+g&h", "?a%01b~c_d.e-f%2Bg%26h"},
+  };
+  for (const AddressCase& c : cases) {
+    QString expected = QString::fromUtf8(c.expected);
+    if (expected.startsWith('?'))
+      expected = QStringLiteral("https://search.example/s?ie=UTF-8&wd=") + expected.mid(1);
+    EXPECT_EQ(addressFromInput(QString::fromUtf8(c.typed), search), expected) << c.typed;
+  }
+}
+
+TEST(AddressInput, VeryLongTextGoesToTheSearchWhole) {
+  const QString typed = QString(100000, QChar(0x4E2D));
+  const QString address = addressFromInput(typed, QStringLiteral("s.example"));
+  EXPECT_TRUE(address.startsWith(QStringLiteral("https://s.example/s?ie=UTF-8&wd=%E4%B8%AD")));
+  EXPECT_EQ(address.size(), QStringLiteral("https://s.example/s?ie=UTF-8&wd=").size() + 900000);
+}
+
+TEST(DownloadName, ForbiddenCharactersBecomeUnderscores) {
+  EXPECT_EQ(sanitizeFilename(QStringLiteral("a/b:c?d.txt")), QStringLiteral("a_b_c_d.txt"));
+  EXPECT_EQ(sanitizeFilename(QStringLiteral("\\*\"<>|")), QStringLiteral("______"));
+  EXPECT_EQ(sanitizeFilename(QStringLiteral("报告 (1).pdf")), QStringLiteral("报告 (1).pdf"));
+}
+
+TEST(SettingsItems, StyledTextByteForByte) {
+  const std::string expected =
+      "{\n"
+      "   \"homepage\" : {\n"
+      "      \"home_page\" : \"https://home.example/\\\"x\\\"\"\n"
+      "   },\n"
+      "   \"language\" : {\n"
+      "      \"items\" : [\n"
+      "         {\n"
+      "            \"key\" : \"zh-CN\",\n"
+      "            \"value\" : \"中文简体\"\n"
+      "         },\n"
+      "         {\n"
+      "            \"key\" : \"zh-TW\",\n"
+      "            \"value\" : \"中文繁體\"\n"
+      "         },\n"
+      "         {\n"
+      "            \"key\" : \"en-US\",\n"
+      "            \"value\" : \"English\"\n"
+      "         }\n"
+      "      ],\n"
+      "      \"selected\" : \"zh-TW\"\n"
+      "   },\n"
+      "   \"theme\" : \"dark\"\n"
+      "}\n";
+  EXPECT_EQ(settingsItemsJson(QStringLiteral("https://home.example/\"x\""), QStringLiteral("zh-TW"),
+                              QStringLiteral("dark")),
+            expected);
+}
+
+TEST(SettingsItems, NonAsciiAndLineBreaksInValuesKeepTheLayout) {
+  const std::string text = settingsItemsJson(QStringLiteral("https://例子.example/\n : {"),
+                                             QStringLiteral("en-US"), QStringLiteral("light"));
+  EXPECT_NE(text.find("\"home_page\" : \"https://例子.example/\\n : {\"\n"), std::string::npos);
+  EXPECT_NE(text.find("\"homepage\" : {\n"), std::string::npos);
+}
+
+TEST(ZoomIndex, TwiceTheLevelPlusSixCutTowardZero) {
+  const std::pair<double, int> cases[] = {{0, 6},   {0.5, 7},    {-0.5, 5}, {-3, 0},
+                                          {4.5, 15}, {-0.2, 5},  {0.2, 6},  {-3.6, -1},
+                                          {5, 16},   {1e300, 16}};
+  for (const auto& c : cases) EXPECT_EQ(zoomIndexForLevel(c.first), c.second) << c.first;
+}
+
+}  // namespace
