@@ -20,6 +20,7 @@
 #include "platform/cef_process_message.h"
 #include "platform/cef_v8_extension.h"
 #include "platform/cef_v8_handler.h"
+#include "platform/qtwebengine/address_mapping.h"
 #include "platform/qtwebengine/process_message_router.h"
 #include "platform/qtwebengine/script_frame_impl.h"
 #include "platform/qtwebengine/v8_context_impl.h"
@@ -249,7 +250,7 @@ void ScriptBridge::requestStarted(QWebEngineUrlRequestJob* job) {
   }
   Document& document = documents_[key];
   document.main = query.queryItemValue("m") == QLatin1String("1");
-  document.url = query.queryItemValue("u", QUrl::FullyDecoded);
+  document.url = toSystemAddress(QUrl(query.queryItemValue("u", QUrl::FullyDecoded)));
   const QString kind = url.path();
   if (kind == QLatin1String("call"))
     serveCall(job, key, query);
@@ -316,7 +317,7 @@ void ScriptBridge::serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key,
     message = CefProcessMessage::Create("quv.msg.UncaughtException");
     CefRefPtr<CefListValue> arguments = message->GetArgumentList();
     arguments->SetString(0, toCef(urlOf(key)));
-    arguments->SetString(1, toCef(data.value("resource").toString()));
+    arguments->SetString(1, toCef(toSystemAddress(QUrl(data.value("resource").toString()))));
     arguments->SetInt(2, data.value("line").toInt());
     CefRefPtr<CefListValue> stack = CefListValue::Create();
     const QJsonArray frames = data.value("stack").toArray();

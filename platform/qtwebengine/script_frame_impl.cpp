@@ -5,6 +5,7 @@
 
 #include "platform/cef_browser.h"
 #include "platform/cef_process_message.h"
+#include "platform/qtwebengine/address_mapping.h"
 #include "platform/qtwebengine/process_message_router.h"
 #include "platform/qtwebengine/script_bridge.h"
 
@@ -39,7 +40,10 @@ void ScriptFrameImpl::ExecuteJavaScript(const CefString& code, const CefString&,
 void ScriptFrameImpl::LoadURL(const CefString& url) {
   // The address as a script string literal: a one-element JSON array without its brackets.
   const QByteArray literal =
-      QJsonDocument(QJsonArray{toQt(url)}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+      QJsonDocument(QJsonArray{toEngineUrl(toQt(url)).toString()})
+          .toJson(QJsonDocument::Compact)
+          .mid(1)
+          .chopped(1);
   if (ScriptBridge* bridge = ScriptBridge::instance())
     bridge->runScript(frame_, QStringLiteral("location.href = ") + QString::fromUtf8(literal) +
                                   QLatin1Char(';'));
