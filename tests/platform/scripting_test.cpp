@@ -240,6 +240,25 @@ TEST_F(ScriptingTest, NativeCallsReachTheHandlerAndRepliesSettleEachCallback) {
   EXPECT_FALSE(handler->deliveredInsideSend);
 }
 
+TEST_F(ScriptingTest, SubFrameCallsAreServedInTheirOwnDocument) {
+  onBrowserMessage = [](CefRefPtr<CefFrame> frame, CefRefPtr<CefProcessMessage> message) {
+    CefRefPtr<CefProcessMessage> reply = CefProcessMessage::Create(message->GetName());
+    reply->GetArgumentList()->SetString(0, "for " + frame->GetURL().ToString());
+    frame->SendProcessMessage(PID_RENDERER, reply);
+  };
+  server.route("/child", QByteArray(R"HTML(<html><body><script>
+    probe.call('child', 1, 0.5, true, function (answer) { parent.document.title = answer; });
+  </script></body></html>)HTML"));
+  ASSERT_TRUE(load(R"HTML(<html><head><title>start</title></head><body>
+    <iframe src="/child"></iframe></body></html>)HTML"));
+  const QString child = server.url("/child").toString();
+  EXPECT_TRUE(waitForTitle("for " + child)) << page->title().toStdString();
+  ASSERT_EQ(toBrowserFrames.size(), 1u);
+  EXPECT_FALSE(toBrowserFrames[0]->IsMain());
+  EXPECT_TRUE(toBrowserFrames[0]->IsValid());
+  EXPECT_EQ(toBrowserFrames[0]->GetBrowser().get(), browser.get());
+}
+
 TEST_F(ScriptingTest, ValuesMadeNativelyReachThePageWithTheirAttributes) {
   ASSERT_TRUE(load(R"HTML(<html><head><title>start</title></head><body><script>
     var info = probe.info();
