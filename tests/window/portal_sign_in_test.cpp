@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "applications/client/panora/browser_view_impl.h"
 #include "applications/client/panora/portal_sign_in.h"
 #include "base/deployment_settings.h"
 #include "tests/support/local_http_server.h"
@@ -279,6 +280,48 @@ TEST(SignInTimeoutTest, StalledRepliesGiveMinusFiveAndAreLogged) {
     LogCapture log;
     EXPECT_EQ(getPermission("u-1001", *settings), "-5");
     EXPECT_TRUE(log.contains("Request timeout"));
+  }
+}
+
+// The whole sign-in: the exchange, then the lookup for whatever non-empty id came back.
+TEST(RMOLoginTest, ChainsExchangeAndLookup) {
+  const auto token = [](const char* id) {
+    return json("{\"userInfo\":\"{\\\"varkonId\\\":\\\"" + QByteArray(id) + "\\\"}\"}");
+  };
+  const struct {
+    const char* name;
+    test::LocalHttpServer::Response tokenReply;
+    test::LocalHttpServer::Response permissionReply;
+    QString result;
+    QString askedFor;  // the userName of the one permission request; empty: none made
+    QString logged;
+  } cases[] = {
+      {"signed in", token("u-1001"), json(R"({"result":{"permission":"admin"}})"), "admin",
+       "u-1001", "Permission:admin"},
+      {"no id", json(R"({"userInfo":"{}"})"), json(R"({"result":{"permission":"admin"}})"), "-1",
+       "", "Failed to get varkonId"},
+      {"failed exchange", json("", 500), json(R"({"result":{"permission":"admin"}})"), "-1", "",
+       "Failed to get varkonId"},
+      {"exchange timed out", stalled(), json(R"({"result":{"permission":"admin"}})"), "-5", "-5",
+       "Permission:admin"},
+      {"lookup timed out", token("u-1001"), stalled(), "-5", "u-1001", "Permission:-5"},
+      {"lookup failed", token("u-1001"), json("", 500), "", "u-1001", "Permission:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::LocalHttpServer server;
+    server.route(kTokenPath, c.tokenReply);
+    server.route(kPermissionPath, c.permissionReply);
+    ASSERT_TRUE(server.start());
+    LogCapture log;
+    EXPECT_EQ(BrowserViewImpl::RMOLogin(L"abc", *settingsFor(httpBase(server))), c.result);
+    QStringList lookups;
+    for (const auto& request : server.requests()) {
+      if (request.path.startsWith(kPermissionPath))
+        lookups.append(request.path.mid(request.path.indexOf("userName=") + 9));
+    }
+    EXPECT_EQ(lookups, c.askedFor.isEmpty() ? QStringList() : QStringList{c.askedFor});
+    EXPECT_TRUE(log.contains(c.logged)) << log.lines().join('\n').toStdString();
   }
 }
 

@@ -11,6 +11,11 @@
 #include "applications/client/panora/frameless_widget.h"
 
 class BrowserContext;
+namespace base {
+namespace files {
+class DeploymentSettings;
+}  // namespace files
+}  // namespace base
 class BrowserViewImplPrivate;
 
 // The address the window loads for what the user typed into the address field: typed text that
@@ -51,6 +56,12 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   void detachTab(int index, unsigned long target);
   int getTabbarIndexByData(int id) const;
   void flushZoomLevel(int browserId);
+
+  // Portal sign-in with the passport's code: the exchange, then the permission lookup; uses
+  // nothing of the window. "-1" when no varkonId came back, "-5" when a request timed out. The
+  // overload without settings uses the installation's deployment settings.
+  static QString RMOLogin(std::wstring code);
+  static QString RMOLogin(std::wstring code, const base::files::DeploymentSettings& settings);
 
   // BrowserView
   void OnCloseView() override;

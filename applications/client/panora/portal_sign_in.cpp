@@ -17,6 +17,7 @@
 
 #include <utility>
 
+#include "applications/client/panora/browser_view_impl.h"
 #include "base/deployment_settings.h"
 
 namespace {
@@ -141,4 +142,21 @@ QString getPermission(const QString& userName, const base::files::DeploymentSett
       .toObject()
       .value(QStringLiteral("permission"))
       .toString();
+}
+
+QString BrowserViewImpl::RMOLogin(std::wstring code) {
+  return RMOLogin(std::move(code), base::files::DeploymentSettings::instance());
+}
+
+QString BrowserViewImpl::RMOLogin(std::wstring code,
+                                  const base::files::DeploymentSettings& settings) {
+  const QString id = getVarkonId(std::move(code), settings);
+  if (id.isEmpty()) {
+    qDebug() << "Failed to get varkonId";
+    return QStringLiteral("-1");
+  }
+  // Asked even after a timed-out exchange: the lookup then runs for the user name "-5".
+  const QString permission = getPermission(id, settings);
+  qDebug().noquote() << QStringLiteral("Permission:") + permission;
+  return id == kTimedOut || permission == kTimedOut ? kTimedOut : permission;
 }
