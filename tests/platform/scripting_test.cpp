@@ -259,6 +259,26 @@ TEST_F(ScriptingTest, SubFrameCallsAreServedInTheirOwnDocument) {
   EXPECT_EQ(toBrowserFrames[0]->GetBrowser().get(), browser.get());
 }
 
+TEST_F(ScriptingTest, ForgedOrUnknownCallsReachNoHandler) {
+  ASSERT_TRUE(load(R"HTML(<html><head><title>start</title></head><body><script>
+    var results = [];
+    try {
+      var forged = new XMLHttpRequest();
+      forged.open('GET', 'vesk-bridge:call?p=forged&f=abc&x=0&n=nativeCall&a=%5B%5D', false);
+      forged.send();
+      results.push('status ' + forged.status);
+    } catch (e) {
+      results.push('refused');
+    }
+    results.push(String(window.__veskNativeCall(42, 'nativeCall', [])));
+    window.__veskNativeCall = null;
+    results.push(typeof window.__veskNativeCall);
+    document.title = results.join('|');
+  </script></body></html>)HTML"));
+  EXPECT_TRUE(waitForTitle("refused|undefined|function")) << page->title().toStdString();
+  EXPECT_TRUE(handler->kinds.empty());
+}
+
 TEST_F(ScriptingTest, ValuesMadeNativelyReachThePageWithTheirAttributes) {
   ASSERT_TRUE(load(R"HTML(<html><head><title>start</title></head><body><script>
     var info = probe.info();
