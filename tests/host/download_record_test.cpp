@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <dirent.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -18,6 +16,7 @@
 #include "applications/client/client/download_control.h"
 #include "applications/client/client/download_record.h"
 #include "tests/fakes/fake_download_item_callback.h"
+#include "tests/host/case_directory_test.h"
 
 namespace {
 
@@ -57,16 +56,7 @@ std::vector<std::string> directoryEntries() {
   return names;
 }
 
-// Each case in a directory of its own, since the record file has a fixed name.
-class DownloadRecordTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "case-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    ASSERT_EQ(chdir(name), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(".."), 0); }
-};
+using DownloadRecordTest = test::CaseDirectoryTest;
 
 struct ProposalCase {
   const char* suggested;

@@ -1,0 +1,289 @@
+// Downloads through the browser context with engine doubles: the save question, progress to the
+// downloads pages, records of completed downloads in downloaded.dat, the pages' queued requests,
+// and the records replayed into a downloads page of a later run.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <json/reader.h>
+#include <json/value.h>
+
+#include "applications/client/client/browser_context_impl.h"
+#include "applications/client/client/download_record.h"
+#include "platform/cef_list_value.h"
+#include "platform/cef_process_message.h"
+#include "platform/quv_browser_host.h"
+#include "tests/fakes/fake_before_download_callback.h"
+#include "tests/fakes/fake_browser.h"
+#include "tests/fakes/fake_download_item.h"
+#include "tests/fakes/fake_download_item_callback.h"
+#include "tests/host/case_directory_test.h"
+#include "tests/host/service_view.h"
+
+namespace {
+
+constexpr char kDownloadsPage[] = "chrome://settings/downloads";
+// 2024-01-01 00:00:00 UTC in engine time.
+constexpr int64_t kNewYear2024 = (1704067200LL + 11644473600LL) * 1000000;
+
+// A framework host that opens no pages: it hands out the test's browsers and logs closed pages.
+class PageHost : public vesk::QuvBrowserHost {
+ public:
+  explicit PageHost(vesk::BrowserDelegate* delegate) : vesk::QuvBrowserHost(delegate) {}
+
+  void DelPage(int id) override { closedPages.push_back(id); }
+  scoped_refptr<CefBrowser> GetBrowser(int id) override {
+    auto found = browsers.find(id);
+    return found == browsers.end() ? nullptr : found->second;
+  }
+
+  std::map<int, scoped_refptr<CefBrowser>> browsers;
+  std::vector<int> closedPages;
+};
+
+// The argument of a downloads-page call, or null when the script is not a call of `function`.
+Json::Value callArgument(const fakes::FakeFrame::Script& script, const std::string& function) {
+  const std::string opening = "if (typeof(" + function + ") === 'function') {" + function + "(";
+  const std::string closing = ");}";
+  EXPECT_EQ(script.scriptUrl, kDownloadsPage);
+  EXPECT_EQ(script.startLine, 0);
+  if (script.code.rfind(opening, 0) != 0 || script.code.size() < opening.size() + closing.size() ||
+      script.code.compare(script.code.size() - closing.size(), closing.size(), closing) != 0)
+    return Json::Value();
+  Json::Value json;
+  Json::Reader().parse(
+      script.code.substr(opening.size(), script.code.size() - opening.size() - closing.size()),
+      json);
+  return json;
+}
+
+class DownloadEventsTest : public test::CaseDirectoryTest {
+ protected:
+  void TearDown() override {
+    context.reset();
+    test::CaseDirectoryTest::TearDown();
+  }
+
+  // A context with one window, holding a page that started downloads and a downloads page.
+  void start() {
+    context = std::make_unique<BrowserContextImpl>(
+        [this](BrowserContext*) {
+          view = new test::ServiceView(0x100, 0x101);
+          return view;
+        },
+        [this](vesk::BrowserDelegate* delegate) {
+          auto made = std::make_unique<PageHost>(delegate);
+          host = made.get();
+          return made;
+        });
+    context->AddNewView(std::wstring());
+    for (CefRefPtr<fakes::FakeBrowser> browser : {page, downloads}) {
+      host->browsers[browser->id] = browser;
+      context->OnBrowserCreated(browser);
+    }
+  }
+
+  void update(CefRefPtr<fakes::FakeDownloadItem> download) {
+    context->OnDownloadUpdated(page, download, control);
+  }
+
+  void requestFromDownloadsPage(const std::string& function, const std::string& first,
+                                const std::string& second) {
+    CefRefPtr<CefProcessMessage> message =
+        CefProcessMessage::Create("abcdefghijklmnopqrstuvwxyzabcdef_" + function);
+    message->GetArgumentList()->SetString(0, first);
+    message->GetArgumentList()->SetString(1, second);
+    context->OnProcessMessageReceived(downloads, downloads->mainFrame, PID_BROWSER, message);
+  }
+
+  std::vector<fakes::FakeFrame::Script> takeScripts() {
+    std::vector<fakes::FakeFrame::Script> scripts;
+    scripts.swap(downloads->mainFrame->scripts);
+    return scripts;
+  }
+
+  CefRefPtr<fakes::FakeDownloadItem> item(uint32_t id, const std::string& fullPath) {
+    CefRefPtr<fakes::FakeDownloadItem> made(new fakes::FakeDownloadItem(id));
+    made->fullPath = fullPath;
+    made->startTime = {kNewYear2024};
+    made->receivedBytes = 10;
+    made->totalBytes = 20;
+    return made;
+  }
+
+  std::unique_ptr<BrowserContextImpl> context;
+  test::ServiceView* view = nullptr;
+  PageHost* host = nullptr;
+  CefRefPtr<fakes::FakeBrowser> page{new fakes::FakeBrowser(3, 0x300, "http://127.0.0.1/files")};
+  CefRefPtr<fakes::FakeBrowser> downloads{new fakes::FakeBrowser(4, 0x400, kDownloadsPage)};
+  CefRefPtr<fakes::FakeDownloadItemCallback> control{new fakes::FakeDownloadItemCallback};
+};
+
+TEST_F(DownloadEventsTest, SavePathComesFromThePagesWindowUnderAClashFreeName) {
+  DownloadedInfo earlier;
+  earlier.nID = 1;
+  download_record::SetFieldText(earlier.filename, "report.pdf");
+  ASSERT_TRUE(download_record::SaveRecords("downloaded.dat", {earlier}));
+  start();
+
+  view->savePath = L"/tmp/saved/report(1).pdf";
+  CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+  context->OnBeforeDownload(page, item(9, ""), "report.pdf", answer);
+  EXPECT_EQ(view->offeredNames, std::vector<std::wstring>{L"report(1).pdf"});
+  EXPECT_EQ(answer->paths, std::vector<std::string>{"/tmp/saved/report(1).pdf"});
+  EXPECT_EQ(answer->dialogs, std::vector<bool>{false});
+  EXPECT_TRUE(host->closedPages.empty());
+
+  // A download starts as "resume" until a page asks otherwise.
+  update(item(9, "/tmp/saved/report(1).pdf"));
+  const auto scripts = takeScripts();
+  ASSERT_EQ(scripts.size(), 1u);
+  EXPECT_EQ(callArgument(scripts[0], "DownloadUpdated")["state"], "resume");
+}
+
+TEST_F(DownloadEventsTest, RefusedSaveClosesOnlyABlankStarterPage) {
+  start();
+  CefRefPtr<fakes::FakeBrowser> blank(new fakes::FakeBrowser(5, 0x500, ""));
+  CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+
+  // The window cancels its dialog.
+  context->OnBeforeDownload(page, item(9, ""), "a.txt", answer);
+  EXPECT_TRUE(host->closedPages.empty());
+  // A blank page without a window: no one to ask.
+  context->OnBeforeDownload(blank, item(10, ""), "a.txt", answer);
+  EXPECT_EQ(host->closedPages, std::vector<int>{5});
+  EXPECT_TRUE(answer->paths.empty());
+}
+
+TEST_F(DownloadEventsTest, ProgressReachesDownloadsPagesOnceThePathIsKnown) {
+  start();
+  CefRefPtr<fakes::FakeDownloadItem> download = item(9, "");
+  download->complete = true;
+  update(download);
+  EXPECT_TRUE(takeScripts().empty());
+  EXPECT_TRUE(page->mainFrame->scripts.empty());
+
+  download->complete = false;
+  download->fullPath = "/tmp/saved/file.bin";
+  update(download);
+  const auto scripts = takeScripts();
+  ASSERT_EQ(scripts.size(), 1u);
+  const Json::Value json = callArgument(scripts[0], "DownloadUpdated");
+  EXPECT_EQ(json["nID"], 9);
+  EXPECT_EQ(json["filename"], "file.bin");
+  EXPECT_EQ(json["savePath"], "/tmp/saved/file.bin");
+  EXPECT_EQ(json["bytesReceived"], "10");
+  EXPECT_EQ(json["totalBytes"], "20");
+  EXPECT_EQ(json["bIsComplete"], false);
+  EXPECT_EQ(json["startTime"], "2024-01-01 08:00:00");
+  EXPECT_EQ(json["endTime"], "1601-01-01 08:00:00");
+  // Only downloads pages hear of downloads.
+  EXPECT_TRUE(page->mainFrame->scripts.empty());
+  EXPECT_TRUE(download_record::LoadRecords("downloaded.dat").empty());
+}
+
+TEST_F(DownloadEventsTest, CompletedDownloadsAreRecordedAtOnceAndReplayedInTheNextRun) {
+  start();
+  CefRefPtr<fakes::FakeDownloadItem> first = item(9, "plain-name.bin");
+  first->complete = true;
+  first->receivedBytes = first->totalBytes = 20;
+  first->endTime = {kNewYear2024 + 60 * 1000000LL};
+  update(first);
+
+  auto scripts = takeScripts();
+  ASSERT_EQ(scripts.size(), 2u);
+  EXPECT_EQ(callArgument(scripts[0], "DownloadUpdated")["nID"], 9);
+  const Json::Value recorded = callArgument(scripts[1], "UpdateDownloadedJsonArry");
+  EXPECT_EQ(recorded["nID"], 1);
+  EXPECT_EQ(recorded["filename"], "plain-name.bin");
+  EXPECT_EQ(recorded["endTime"], "2024-01-01 08:01:00");
+
+  // On disk before the run ends, so a crash cannot lose it.
+  std::vector<DownloadedInfo> onDisk = download_record::LoadRecords("downloaded.dat");
+  ASSERT_EQ(onDisk.size(), 1u);
+  EXPECT_EQ(onDisk[0].nID, 1);
+  EXPECT_EQ(download_record::FieldText(onDisk[0].savePath), "plain-name.bin");
+  EXPECT_EQ(onDisk[0].bIsComplete, 1);
+
+  // A removed last record gives its number to the next completion.
+  CefRefPtr<fakes::FakeDownloadItem> second = item(10, "/tmp/two.bin");
+  second->complete = true;
+  update(second);
+  requestFromDownloadsPage("deleteDownloadFile", "/tmp/two.bin", "2");
+  EXPECT_EQ(download_record::LoadRecords("downloaded.dat").size(), 1u);
+  CefRefPtr<fakes::FakeDownloadItem> third = item(11, "/tmp/three.bin");
+  third->complete = true;
+  update(third);
+  takeScripts();
+
+  context.reset();
+  onDisk = download_record::LoadRecords("downloaded.dat");
+  ASSERT_EQ(onDisk.size(), 2u);
+  EXPECT_EQ(onDisk[1].nID, 2);
+  EXPECT_EQ(download_record::FieldText(onDisk[1].filename), "three.bin");
+
+  start();
+  context->OnSetAddress(downloads, L"chrome://settings/downloads");
+  scripts = takeScripts();
+  ASSERT_EQ(scripts.size(), 3u);
+  EXPECT_EQ(callArgument(scripts[0], "DownloadJsonInit")["filename"], "plain-name.bin");
+  EXPECT_EQ(callArgument(scripts[1], "DownloadJsonInit")["nID"], 2);
+  EXPECT_EQ(callArgument(scripts[1], "DownloadJsonInit")["bIsComplete"], true);
+  EXPECT_EQ(scripts[2].code, "if (typeof(initList) === 'function') {initList();}");
+}
+
+TEST_F(DownloadEventsTest, QueuedRequestsApplyAtTheNextUpdate) {
+  start();
+  requestFromDownloadsPage("changeDownloadState", "9", "0");
+  requestFromDownloadsPage("changeDownloadState", "9", "1");
+  requestFromDownloadsPage("changeDownloadState", "10", "7");
+  update(item(9, "/tmp/a.bin"));
+  EXPECT_EQ(control->calls, (std::vector<std::string>{"pause", "resume"}));
+  auto scripts = takeScripts();
+  ASSERT_EQ(scripts.size(), 1u);
+  EXPECT_EQ(callArgument(scripts[0], "DownloadUpdated")["state"], "resume");
+
+  // The unknown action 7 goes with its download's next update and does nothing.
+  CefRefPtr<fakes::FakeDownloadItemCallback> other(new fakes::FakeDownloadItemCallback);
+  context->OnDownloadUpdated(page, item(10, "/tmp/b.bin"), other);
+  EXPECT_TRUE(other->calls.empty());
+  context->OnDownloadUpdated(page, item(10, "/tmp/b.bin"), other);
+  EXPECT_TRUE(other->calls.empty());
+
+  // A pause keeps the download's control, so a later resume acts without an update.
+  control->calls.clear();
+  requestFromDownloadsPage("changeDownloadState", "9", "0");
+  update(item(9, "/tmp/a.bin"));
+  requestFromDownloadsPage("changeDownloadState", "9", "1");
+  EXPECT_EQ(control->calls, (std::vector<std::string>{"pause", "resume"}));
+}
+
+TEST_F(DownloadEventsTest, FinishedDownloadClosesItsBlankStarterPage) {
+  start();
+  CefRefPtr<fakes::FakeBrowser> blank(new fakes::FakeBrowser(5, 0x500, ""));
+  CefRefPtr<fakes::FakeDownloadItem> download = item(9, "/tmp/a.bin");
+  context->OnDownloadUpdated(blank, download, control);
+  EXPECT_TRUE(host->closedPages.empty());
+  download->canceled = true;
+  context->OnDownloadUpdated(blank, download, control);
+  EXPECT_EQ(host->closedPages, std::vector<int>{5});
+  // A cancelled download is not recorded.
+  EXPECT_TRUE(download_record::LoadRecords("downloaded.dat").empty());
+}
+
+TEST_F(DownloadEventsTest, DownloadStartOffTheMainThreadStopsTheProcess) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  start();
+  CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+  EXPECT_DEATH(
+      {
+        std::thread([&] { context->OnBeforeDownload(page, item(9, ""), "a.txt", answer); }).join();
+      },
+      "Check failed: CefCurrentlyOn.TID_UI.. ");
+}
+
+}  // namespace
