@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
-#include <QTest>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,47 +15,9 @@
 #include "platform/cef_list_value.h"
 #include "platform/cef_process_message.h"
 #include "platform/cef_v8_extension.h"
-#include "platform/quv_util.h"
-#include "platform/qtwebengine/process_message_router.h"
-#include "platform/qtwebengine/script_bridge.h"
-#include "tests/fakes/fake_browser.h"
-#include "tests/support/local_http_server.h"
-#include "tests/support/test_environment.h"
-
-extern "C" void panoraTestBeforeApplication() { vesk::ScriptBridge::registerScheme(); }
+#include "tests/bridge/page_side_fixture.h"
 
 namespace {
-
-vesk::QuvUtil::RenderProcessMessageReceived& installedPageHook() {
-  static vesk::QuvUtil::RenderProcessMessageReceived hook;
-  return hook;
-}
-
-}  // namespace
-
-// The framework keeps the page side's receiver; here the test keeps it, to route to it itself.
-void vesk::QuvUtil::SetRenderProcessMessageReceived(RenderProcessMessageReceived hook) {
-  installedPageHook() = std::move(hook);
-}
-
-namespace {
-
-// The main frame of the page under test: its messages travel through the layer's router, and
-// its scripts run in the real page.
-class RoutedFrame : public fakes::FakeFrame {
- public:
-  RoutedFrame(QWebEnginePage* page) : FakeFrame(""), page_(page) {}
-  void SendProcessMessage(cef_process_id_t target,
-                          CefRefPtr<CefProcessMessage> message) override {
-    vesk::ProcessMessageRouter::send(this, target, message);
-  }
-  void ExecuteJavaScript(const CefString& code, const CefString&, int) override {
-    page_->runJavaScript(QString::fromStdString(code.ToString()));
-  }
-
- private:
-  QWebEnginePage* page_;
-};
 
 // Stands for a part of the page side outside the page objects that makes its own calls through
 // the handler, as "sendToNativeHost" needs: it sends its call under that function name.
@@ -81,106 +40,7 @@ nativehost.ask = function (callback) {
 };
 )JS";
 
-// Kind and value of one argument-list entry, written as the tests compare them.
-std::string describeEntry(CefRefPtr<CefListValue> list, size_t index) {
-  switch (list->GetType(index)) {
-    case VTYPE_NULL:
-      return "null";
-    case VTYPE_BOOL:
-      return list->GetBool(index) ? "bool:true" : "bool:false";
-    case VTYPE_INT:
-      return "int:" + std::to_string(list->GetInt(index));
-    case VTYPE_DOUBLE:
-      return "double:" + std::to_string(list->GetDouble(index));
-    case VTYPE_STRING:
-      return "string:" + list->GetString(index).ToString();
-    default:
-      return "other";
-  }
-}
-
-std::vector<std::string> describeArguments(CefRefPtr<CefProcessMessage> message) {
-  CefRefPtr<CefListValue> list = message->GetArgumentList();
-  std::vector<std::string> entries;
-  for (size_t i = 0; i < list->GetSize(); ++i)
-    entries.push_back(describeEntry(list, i));
-  return entries;
-}
-
-class PageApiTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    profile = std::make_unique<QWebEngineProfile>();
-    bridge = std::make_unique<vesk::ScriptBridge>(profile.get());
-    JSInjecttion();
-    ASSERT_TRUE(installedPageHook());
-    // The bridge's native calls are synchronous requests, which the engine notes in the console.
-    test::expectQtWarning(QStringLiteral("Synchronous XMLHttpRequest"));
-    page = new QWebEnginePage(profile.get());
-    browser = new fakes::FakeBrowser(7, 70);
-    CefRefPtr<RoutedFrame> frame = new RoutedFrame(page);
-    frame->browser = browser.get();
-    browser->mainFrame = frame;
-    bridge->attachPage(page, browser.get());
-
-    vesk::ProcessMessageRouter::setReceiver(
-        PID_BROWSER, [this](CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, cef_process_id_t,
-                            CefRefPtr<CefProcessMessage> message) {
-          received.push_back(message);
-          receivedFrames.push_back(frame);
-          if (onBrowserMessage)
-            onBrowserMessage(message);
-        });
-    vesk::ProcessMessageRouter::setReceiver(
-        PID_RENDERER, [](CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
-                         cef_process_id_t source, CefRefPtr<CefProcessMessage> message) {
-          EXPECT_FALSE(installedPageHook()(browser, frame, source, message));
-        });
-  }
-
-  void TearDown() override {
-    vesk::ProcessMessageRouter::setReceiver(PID_BROWSER, nullptr);
-    vesk::ProcessMessageRouter::setReceiver(PID_RENDERER, nullptr);
-    JSInjectRelease();
-    delete page;
-    bridge.reset();
-    profile.reset();
-  }
-
-  void load(const QByteArray& html) {
-    server.route("/", html);
-    ASSERT_TRUE(server.start());
-    page->load(server.url("/"));
-  }
-
-  bool waitForTitle(const QString& title) {
-    return QTest::qWaitFor([&] { return page->title() == title; }, 30000);
-  }
-
-  bool waitForMessages(size_t count) {
-    return QTest::qWaitFor([&] { return received.size() >= count; }, 30000);
-  }
-
-  // Sends the browser side's answer to the page under `name`.
-  void answer(const std::string& name,
-              const std::function<void(CefRefPtr<CefListValue>)>& fill = nullptr) {
-    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create(name);
-    if (fill)
-      fill(message->GetArgumentList());
-    browser->GetMainFrame()->SendProcessMessage(PID_RENDERER, message);
-  }
-
-  std::string nameOf(size_t index) const { return received.at(index)->GetName().ToString(); }
-
-  test::LocalHttpServer server;
-  std::unique_ptr<QWebEngineProfile> profile;
-  std::unique_ptr<vesk::ScriptBridge> bridge;
-  QWebEnginePage* page = nullptr;
-  CefRefPtr<fakes::FakeBrowser> browser;
-  std::vector<CefRefPtr<CefProcessMessage>> received;
-  std::vector<CefRefPtr<CefFrame>> receivedFrames;
-  std::function<void(CefRefPtr<CefProcessMessage>)> onBrowserMessage;
-};
+using PageApiTest = PageSideTest;
 
 TEST_F(PageApiTest, EveryMethodSendsItsFunctionWithThePagesArguments) {
   load(R"HTML(<html><head><title>start</title></head><body><script>
