@@ -14,6 +14,7 @@
 #include "platform/qtwebengine/before_download_callback_impl.h"
 #include "platform/qtwebengine/download_item_callback_impl.h"
 #include "platform/qtwebengine/download_item_impl.h"
+#include "platform/qtwebengine/qt_text.h"
 
 namespace vesk {
 
@@ -25,7 +26,7 @@ constexpr int64_t kEpochDeltaSeconds = 11644473600LL;
 CefString fullPathOf(QWebEngineDownloadItem* item) {
   if (item->state() == QWebEngineDownloadItem::DownloadRequested)
     return CefString();
-  return CefString(QDir(item->downloadDirectory()).filePath(item->downloadFileName()).toStdU16String());
+  return toCefString(QDir(item->downloadDirectory()).filePath(item->downloadFileName()));
 }
 
 }  // namespace
@@ -62,8 +63,8 @@ void DownloadManager::onRequested(QWebEngineDownloadItem* item) {
     state.totalBytes = item->totalBytes();
     state.receivedBytes = item->receivedBytes();
     state.startTime = download.startTime;
-    state.url = CefString(item->url().toString().toStdU16String());
-    state.suggestedFileName = CefString(item->downloadFileName().toStdU16String());
+    state.url = toCefString(item->url().toString());
+    state.suggestedFileName = toCefString(item->downloadFileName());
     CefRefPtr<CefBeforeDownloadCallback> callback = new BeforeDownloadCallbackImpl(answer);
     delegate_->OnBeforeDownload(browser, new DownloadItemImpl(state), state.suggestedFileName,
                                 callback);
@@ -77,7 +78,7 @@ void DownloadManager::onRequested(QWebEngineDownloadItem* item) {
     return;
   }
   if (!given->path.empty()) {
-    const QFileInfo target(QString::fromStdU16String(given->path.ToString16()));
+    const QFileInfo target(toQString(given->path));
     item->setDownloadDirectory(target.absolutePath());
     item->setDownloadFileName(target.fileName());
   }
@@ -115,8 +116,8 @@ void DownloadManager::report(QWebEngineDownloadItem* item) {
   state.startTime = download.startTime;
   state.endTime = download.endTime;
   state.fullPath = fullPathOf(item);
-  state.url = CefString(item->url().toString().toStdU16String());
-  state.suggestedFileName = CefString(item->downloadFileName().toStdU16String());
+  state.url = toCefString(item->url().toString());
+  state.suggestedFileName = toCefString(item->downloadFileName());
 
   CefRefPtr<CefBrowser> browser = download.browser;
   if (finished)

@@ -11,16 +11,10 @@
 #include "platform/qtwebengine/file_dialog_callback_impl.h"
 #include "platform/qtwebengine/js_dialog_callback_impl.h"
 #include "platform/qtwebengine/x509_certificate_impl.h"
+#include "platform/qtwebengine/qt_text.h"
 
 namespace vesk {
 namespace page_dialogs {
-
-namespace {
-
-CefString toCef(const QString& text) { return CefString(text.toStdU16String()); }
-QString fromCef(const CefString& text) { return QString::fromStdU16String(text.ToString16()); }
-
-}  // namespace
 
 JsDialogOutcome runJsDialog(BrowserDelegate* delegate, CefRefPtr<CefBrowser> browser,
                             cef_jsdialog_type_t type, const QString& originUrl,
@@ -33,8 +27,8 @@ JsDialogOutcome runJsDialog(BrowserDelegate* delegate, CefRefPtr<CefBrowser> bro
   bool handled = false;
   {
     CefRefPtr<CefJSDialogCallback> callback = new JsDialogCallbackImpl(answer);
-    handled = delegate->OnJSDialog(browser, toCef(originUrl), type, toCef(message),
-                                   toCef(defaultPromptText), callback, suppress);
+    handled = delegate->OnJSDialog(browser, toCefString(originUrl), type, toCefString(message),
+                                   toCefString(defaultPromptText), callback, suppress);
   }
   if (!handled) {
     outcome.handled = suppress;
@@ -43,7 +37,7 @@ JsDialogOutcome runJsDialog(BrowserDelegate* delegate, CefRefPtr<CefBrowser> bro
   outcome.handled = true;
   if (const auto& given = answer->wait()) {
     outcome.accepted = given->success;
-    outcome.text = fromCef(given->userInput);
+    outcome.text = toQString(given->userInput);
   }
   return outcome;
 }
@@ -58,14 +52,15 @@ std::optional<QStringList> runFileChooser(BrowserDelegate* delegate,
   const bool multiple = mode == QWebEnginePage::FileSelectOpenMultiple;
   std::vector<CefString> filters;
   for (const QString& filter : acceptedMimeTypes)
-    filters.push_back(toCef(filter));
+    filters.push_back(toCefString(filter));
   auto answer = std::make_shared<PendingAnswer<FileDialogCallbackImpl::Answer>>();
   bool handled = false;
   {
     CefRefPtr<CefFileDialogCallback> callback = new FileDialogCallbackImpl(answer);
     handled = delegate->OnFileDialog(browser,
                                      multiple ? FILE_DIALOG_OPEN_MULTIPLE : FILE_DIALOG_OPEN,
-                                     CefString(), toCef(oldFiles.value(0)), filters, callback);
+                                     CefString(), toCefString(oldFiles.value(0)), filters,
+                                     callback);
   }
   if (!handled)
     return std::nullopt;
@@ -73,7 +68,7 @@ std::optional<QStringList> runFileChooser(BrowserDelegate* delegate,
   if (const auto& given = answer->wait()) {
     for (const CefString& path : *given) {
       if (!path.empty())
-        files.append(fromCef(path));
+        files.append(toQString(path));
     }
   }
   // A single-file chooser takes one file whatever the program gave.
@@ -94,7 +89,7 @@ void selectClientCertificate(BrowserDelegate* delegate, CefRefPtr<CefBrowser> br
     certificates.push_back(new X509CertificateImpl(certificate));
   const QUrl host = selection.host();
   const int index = delegate->OnSelectClientCertificate(
-      browser, false, toCef(host.host()), host.port(443), certificates);
+      browser, false, toCefString(host.host()), host.port(443), certificates);
   if (index >= 0 && index < offered.size())
     selection.select(offered.at(index));
   else

@@ -26,6 +26,7 @@
 #include "platform/qtwebengine/v8_context_impl.h"
 #include "platform/qtwebengine/v8_value_impl.h"
 #include "platform/qtwebengine/v8_wire_format.h"
+#include "platform/qtwebengine/qt_text.h"
 
 bool CefRegisterExtension(const CefString& extension_name, const CefString& javascript_code,
                           CefRefPtr<CefV8Handler> handler) {
@@ -42,8 +43,6 @@ ScriptBridge* g_instance = nullptr;
 // The framework reports this many frames of an uncaught exception's stack.
 constexpr int kStackFrames = 10;
 
-QString toQt(const CefString& text) { return QString::fromStdU16String(text.ToString16()); }
-CefString toCef(const QString& text) { return CefString(text.toStdU16String()); }
 
 QString randomToken() {
   QString token;
@@ -127,10 +126,10 @@ bool ScriptBridge::registerExtension(const CefString& name, const CefString& sou
   static const QRegularExpression declaration(
       QStringLiteral("native\\s+function\\s+([A-Za-z_$][\\w$]*)\\s*\\(([^)]*)\\)\\s*;"));
   const int index = static_cast<int>(extensions_.size());
-  QString script = toQt(source);
-  script.replace(declaration, QStringLiteral("function \\1(\\2) { return window.__veskNativeCall(") +
-                                  QString::number(index) +
-                                  QStringLiteral(", '\\1', arguments); }"));
+  QString script = toQString(source);
+  script.replace(declaration,
+                 QStringLiteral("function \\1(\\2) { return window.__veskNativeCall(") +
+                     QString::number(index) + QStringLiteral(", '\\1', arguments); }"));
   extensions_.push_back(Extension{name, script, handler});
   for (const auto& entry : pages_) {
     if (entry.second.page)
@@ -160,7 +159,7 @@ void ScriptBridge::insertScripts(QWebEnginePage* page, const QString& pageToken)
 void ScriptBridge::insertExtension(QWebEnginePage* page, int index) const {
   const Extension& extension = extensions_[index];
   page->scripts().insert(documentScript(
-      QStringLiteral("vesk-extension-") + toQt(extension.name), extension.script));
+      QStringLiteral("vesk-extension-") + toQString(extension.name), extension.script));
 }
 
 void ScriptBridge::forgetPage(const QString& pageToken) {
@@ -280,12 +279,12 @@ void ScriptBridge::serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key,
     CefString exception;
     context->Enter();
     const bool handled =
-        handler->Execute(toCef(query.queryItemValue("n", QUrl::FullyDecoded)),
+        handler->Execute(toCefString(query.queryItemValue("n", QUrl::FullyDecoded)),
                          V8ValueImpl::pageObject(V8ValueImpl::Kind::Object), arguments, retval,
                          exception);
     context->Exit();
     if (!exception.empty())
-      result.insert("e", toQt(exception));
+      result.insert("e", toQString(exception));
     else if (handled && retval)
       result.insert("r", v8_wire::toWire(retval, key));
   }
@@ -316,15 +315,15 @@ void ScriptBridge::serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key,
   if (kind == QLatin1String("exception")) {
     message = CefProcessMessage::Create("quv.msg.UncaughtException");
     CefRefPtr<CefListValue> arguments = message->GetArgumentList();
-    arguments->SetString(0, toCef(urlOf(key)));
-    arguments->SetString(1, toCef(toSystemAddress(QUrl(data.value("resource").toString()))));
+    arguments->SetString(0, toCefString(urlOf(key)));
+    arguments->SetString(1, toCefString(toSystemAddress(QUrl(data.value("resource").toString()))));
     arguments->SetInt(2, data.value("line").toInt());
     CefRefPtr<CefListValue> stack = CefListValue::Create();
     const QJsonArray frames = data.value("stack").toArray();
     for (int i = 0; i < frames.size() && i < kStackFrames; ++i)
-      stack->SetString(static_cast<size_t>(i), toCef(frames.at(i).toString()));
+      stack->SetString(static_cast<size_t>(i), toCefString(frames.at(i).toString()));
     arguments->SetList(3, stack);
-    arguments->SetString(4, toCef(data.value("description").toString()));
+    arguments->SetString(4, toCefString(data.value("description").toString()));
   } else if (kind == QLatin1String("focus")) {
     message = CefProcessMessage::Create("quv.msg.FocusedNodeChanged");
   } else {

@@ -8,14 +8,9 @@
 #include "platform/qtwebengine/address_mapping.h"
 #include "platform/qtwebengine/process_message_router.h"
 #include "platform/qtwebengine/script_bridge.h"
+#include "platform/qtwebengine/qt_text.h"
 
 namespace vesk {
-
-namespace {
-
-QString toQt(const CefString& text) { return QString::fromStdU16String(text.ToString16()); }
-
-}  // namespace
 
 bool ScriptFrameImpl::IsValid() {
   ScriptBridge* bridge = ScriptBridge::instance();
@@ -24,7 +19,7 @@ bool ScriptFrameImpl::IsValid() {
 
 CefString ScriptFrameImpl::GetURL() {
   ScriptBridge* bridge = ScriptBridge::instance();
-  return bridge ? CefString(bridge->urlOf(frame_).toStdU16String()) : CefString();
+  return bridge ? toCefString(bridge->urlOf(frame_)) : CefString();
 }
 
 CefRefPtr<CefBrowser> ScriptFrameImpl::GetBrowser() {
@@ -34,13 +29,13 @@ CefRefPtr<CefBrowser> ScriptFrameImpl::GetBrowser() {
 
 void ScriptFrameImpl::ExecuteJavaScript(const CefString& code, const CefString&, int) {
   if (ScriptBridge* bridge = ScriptBridge::instance())
-    bridge->runScript(frame_, toQt(code));
+    bridge->runScript(frame_, toQString(code));
 }
 
 void ScriptFrameImpl::LoadURL(const CefString& url) {
   // The address as a script string literal: a one-element JSON array without its brackets.
   const QByteArray literal =
-      QJsonDocument(QJsonArray{toEngineUrl(toQt(url)).toString()})
+      QJsonDocument(QJsonArray{toEngineUrl(toQString(url)).toString()})
           .toJson(QJsonDocument::Compact)
           .mid(1)
           .chopped(1);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/qtwebengine/v8_value_impl.h"
+#include "platform/qtwebengine/qt_text.h"
 
 namespace vesk {
 namespace v8_wire {
@@ -22,7 +23,6 @@ QJsonObject tagged(const char* tag, const QJsonValue& value) {
   return QJsonObject{{"t", QString::fromLatin1(tag)}, {"v", value}};
 }
 
-QString toQt(const CefString& text) { return QString::fromStdU16String(text.ToString16()); }
 
 QJsonValue encode(const CefRefPtr<CefV8Value>& value, const FrameKey& frame, int depth) {
   auto* impl = dynamic_cast<V8ValueImpl*>(value.get());
@@ -46,11 +46,11 @@ QJsonValue encode(const CefRefPtr<CefV8Value>& value, const FrameKey& frame, int
       return tagged("d", number);
     }
     case Kind::String:
-      return tagged("s", toQt(impl->GetStringValue()));
+      return tagged("s", toQString(impl->GetStringValue()));
     case Kind::Object: {
       QJsonArray properties;
       for (const V8ValueImpl::Property& property : impl->properties()) {
-        properties.append(QJsonArray{toQt(property.key), static_cast<int>(property.attribute),
+        properties.append(QJsonArray{toQString(property.key), static_cast<int>(property.attribute),
                                      encode(property.value, frame, depth + 1)});
       }
       QJsonObject result = tagged("o");
@@ -85,7 +85,7 @@ CefRefPtr<CefV8Value> fromWire(const QJsonValue& data, const FrameKey& frame) {
   const QString tag = object.value("t").toString();
   const QJsonValue value = object.value("v");
   if (tag == "s" && value.isString())
-    return V8ValueImpl::string(CefString(value.toString().toStdU16String()));
+    return V8ValueImpl::string(toCefString(value.toString()));
   if (tag == "b" && value.isBool())
     return V8ValueImpl::boolean(value.toBool());
   if ((tag == "i" || tag == "u") && value.isDouble())

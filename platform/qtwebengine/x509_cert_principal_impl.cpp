@@ -1,12 +1,7 @@
 #include "platform/qtwebengine/x509_cert_principal_impl.h"
+#include "platform/qtwebengine/qt_text.h"
 
 namespace vesk {
-
-namespace {
-
-CefString toCef(const QString& text) { return CefString(text.toStdU16String()); }
-
-}  // namespace
 
 X509CertPrincipalImpl::X509CertPrincipalImpl(QStringList commonNames, QStringList organizations,
                                              QStringList organizationalUnits)
@@ -17,19 +12,19 @@ X509CertPrincipalImpl::X509CertPrincipalImpl(QStringList commonNames, QStringLis
 CefString X509CertPrincipalImpl::GetDisplayName() {
   for (const QStringList* names : {&commonNames_, &organizations_, &organizationalUnits_}) {
     if (!names->isEmpty() && !names->first().isEmpty())
-      return toCef(names->first());
+      return toCefString(names->first());
   }
   return CefString();
 }
 
 CefString X509CertPrincipalImpl::GetCommonName() {
-  return commonNames_.isEmpty() ? CefString() : toCef(commonNames_.first());
+  return commonNames_.isEmpty() ? CefString() : toCefString(commonNames_.first());
 }
 
 void X509CertPrincipalImpl::GetOrganizationNames(std::vector<CefString>& names) {
   names.clear();
   for (const QString& name : organizations_)
-    names.push_back(toCef(name));
+    names.push_back(toCefString(name));
 }
 
 }  // namespace vesk

@@ -17,9 +17,10 @@ QStringList inCertificateOrder(QStringList names) {
 
 CefRefPtr<CefX509CertPrincipal> principal(
     const std::function<QStringList(QSslCertificate::SubjectInfo)>& info) {
-  return new X509CertPrincipalImpl(inCertificateOrder(info(QSslCertificate::CommonName)),
-                                   inCertificateOrder(info(QSslCertificate::Organization)),
-                                   inCertificateOrder(info(QSslCertificate::OrganizationalUnitName)));
+  return new X509CertPrincipalImpl(
+      inCertificateOrder(info(QSslCertificate::CommonName)),
+      inCertificateOrder(info(QSslCertificate::Organization)),
+      inCertificateOrder(info(QSslCertificate::OrganizationalUnitName)));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#ifndef PLATFORM_QTWEBENGINE_QT_TEXT_H_
+#define PLATFORM_QTWEBENGINE_QT_TEXT_H_
+
+#include <QString>
+
+#include "platform/cef_string.h"
+
+namespace vesk {
+
+// Both sides keep UTF-16, so text crosses between them unchanged.
+inline CefString toCefString(const QString& text) { return CefString(text.toStdU16String()); }
+inline QString toQString(const CefString& text) {
+  return QString::fromStdU16String(text.ToString16());
+}
+
+}  // namespace vesk
+
+#endif  // PLATFORM_QTWEBENGINE_QT_TEXT_H_
