@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -108,40 +109,122 @@ int64_t MinizipZipReader::GetFileSize() {
 
 bool MinizipZipReader::OpenFile(const CefString& password) {
   CloseFile();
-  if (!zip_) return false;
-  const std::string secret = password.ToString();
-  if (unzOpenCurrentFilePassword(zip_, secret.empty() ? nullptr : secret.c_str()) != UNZ_OK)
-    return false;
-  fileOpen_ = true;
+  unz_file_info64 info;
+  if (!currentInfo(&info, nullptr)) return false;
   crc_ = crc32(0L, Z_NULL, 0);
+  expectedCrc_ = info.crc;
+  produced_ = 0;
+  ended_ = false;
+  if (info.flag & 1) return openEncrypted(info, password.ToString());
+  if (unzOpenCurrentFile(zip_) != UNZ_OK) return false;
+  mode_ = Mode::kPlain;
+  return true;
+}
+
+bool MinizipZipReader::openEncrypted(const unz_file_info64& info, const std::string& password) {
+  static const size_t kHeaderSize = 12;
+  int method = 0;
+  int level = 0;
+  if (password.empty() || info.compressed_size < kHeaderSize ||
+      unzOpenCurrentFile2(zip_, &method, &level, 1) != UNZ_OK)
+    return false;
+  mode_ = Mode::kEncrypted;
+  cipher_.reset(new TraditionalZipCipher(password));
+  unsigned char header[kHeaderSize];
+  if ((method != 0 && method != Z_DEFLATED) ||
+      unzReadCurrentFile(zip_, header, kHeaderSize) != static_cast<int>(kHeaderSize)) {
+    CloseFile();
+    return false;
+  }
+  cipher_->decrypt(header, kHeaderSize);
+  // The header's last byte repeats part of the entry's CRC (or, for entries written with a
+  // data descriptor, of its time): a cheap first check of the password.
+  const unsigned long check = (info.flag & 8) ? (info.dosDate >> 8) & 0xff : (info.crc >> 24) & 0xff;
+  if (header[kHeaderSize - 1] != check) {
+    CloseFile();
+    return false;
+  }
+  rawLeft_ = info.compressed_size - kHeaderSize;
+  inflateDone_ = false;
+  if (method == Z_DEFLATED) {
+    inflater_ = z_stream{};
+    if (inflateInit2(&inflater_, -MAX_WBITS) != Z_OK) {
+      CloseFile();
+      return false;
+    }
+    deflated_ = true;
+  }
   return true;
 }
 
 bool MinizipZipReader::CloseFile() {
-  if (!fileOpen_) return false;
-  fileOpen_ = false;
-  return unzCloseCurrentFile(zip_) == UNZ_OK;
+  if (mode_ == Mode::kClosed) return false;
+  const bool plain = mode_ == Mode::kPlain;
+  mode_ = Mode::kClosed;
+  if (deflated_) inflateEnd(&inflater_);
+  deflated_ = false;
+  cipher_.reset();
+  input_.clear();
+  return unzCloseCurrentFile(zip_) == UNZ_OK || !plain;
 }
 
 int MinizipZipReader::ReadFile(void* buffer, size_t buffer_size) {
-  if (!fileOpen_) return -1;
+  if (mode_ == Mode::kClosed) return -1;
   if (buffer_size == 0) return 0;
-  const int read = unzReadCurrentFile(zip_, buffer, static_cast<unsigned>(buffer_size));
+  unsigned char* out = static_cast<unsigned char*>(buffer);
+  const int read = mode_ == Mode::kPlain
+                       ? unzReadCurrentFile(zip_, out, static_cast<unsigned>(buffer_size))
+                       : readEncrypted(out, buffer_size);
   if (read > 0) {
-    crc_ = crc32(crc_, static_cast<const Bytef*>(buffer), static_cast<uInt>(read));
+    crc_ = crc32(crc_, out, static_cast<uInt>(read));
+    produced_ += read;
     return read;
   }
-  if (read == 0) {
-    unz_file_info64 info;
-    if (!currentInfo(&info, nullptr) || info.crc != crc_) return UNZ_CRCERROR;
-  }
+  return read == 0 ? finish() : read;
+}
+
+int MinizipZipReader::finish() {
+  ended_ = true;
+  return crc_ == expectedCrc_ ? 0 : UNZ_CRCERROR;
+}
+
+int MinizipZipReader::readRaw(unsigned char* buffer, size_t size) {
+  const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size, rawLeft_));
+  if (wanted == 0) return 0;
+  const int read = unzReadCurrentFile(zip_, buffer, static_cast<unsigned>(wanted));
+  if (read <= 0) return read < 0 ? read : UNZ_ERRNO;
+  rawLeft_ -= static_cast<uint64_t>(read);
+  cipher_->decrypt(buffer, static_cast<size_t>(read));
   return read;
 }
 
-int64_t MinizipZipReader::Tell() {
-  return fileOpen_ ? static_cast<int64_t>(unztell64(zip_)) : -1;
+int MinizipZipReader::readEncrypted(unsigned char* buffer, size_t size) {
+  if (!deflated_) return readRaw(buffer, size);
+  if (inflateDone_) return 0;
+  inflater_.next_out = buffer;
+  inflater_.avail_out = static_cast<uInt>(size);
+  while (inflater_.avail_out == size) {
+    if (inflater_.avail_in == 0) {
+      input_.resize(16384);
+      const int read = readRaw(input_.data(), input_.size());
+      if (read < 0) return read;
+      // Input ran out before the compressed stream ended: the entry is damaged.
+      if (read == 0) return UNZ_BADZIPFILE;
+      inflater_.next_in = input_.data();
+      inflater_.avail_in = static_cast<uInt>(read);
+    }
+    const int status = inflate(&inflater_, Z_NO_FLUSH);
+    if (status == Z_STREAM_END) {
+      inflateDone_ = true;
+      break;
+    }
+    if (status != Z_OK) return UNZ_BADZIPFILE;
+  }
+  return static_cast<int>(size - inflater_.avail_out);
 }
 
-bool MinizipZipReader::Eof() { return !fileOpen_ || unzeof(zip_) == 1; }
+int64_t MinizipZipReader::Tell() { return mode_ == Mode::kClosed ? -1 : produced_; }
+
+bool MinizipZipReader::Eof() { return mode_ == Mode::kClosed || ended_; }
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 #include "platform/cef_main_args.h"
 #include "platform/cef_process.h"
 #include "platform/cef_settings.h"
+#include "platform/quv_util.h"
 #include "platform/vesk.h"
 
 namespace {
@@ -21,7 +22,9 @@ class EngineEnvironment : public ::testing::Environment {
     CefSettings settings;
     settings.no_sandbox = 1;
     settings.log_severity = LOGSEVERITY_DISABLE;
-    settings.accept_language_list = "en-US";
+    settings.user_agent = "PanoraTest/1.0 (X11; Linux x86_64)";
+    settings.locale = "de-DE";
+    settings.accept_language_list = "de-DE";
     ASSERT_TRUE(CefInitialize(CefMainArgs(), settings, application(), nullptr));
   }
   void TearDown() override {
@@ -37,6 +40,8 @@ const bool kRegistered = (::testing::AddGlobalTestEnvironment(new EngineEnvironm
 extern "C" void panoraTestBeforeApplication() {
   static char name[] = "platform_test";
   static char* argv[] = {name, nullptr};
+  // A switch whose effect a page can see: the script engine offers gc().
+  vesk::QuvUtil::AddToCommandLineSwitch("js-flags=--expose-gc");
   vesk::InitCefApp(application(), 1, argv);
   EXPECT_EQ(CefExecuteProcess(CefMainArgs(1, argv), application(), nullptr), -1);
 }

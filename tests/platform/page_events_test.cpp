@@ -146,6 +146,16 @@ TEST_F(PageTest, PageLivesInTheContainerAndReportsItsLifeInOrder) {
   EXPECT_EQ(browser->GetHost()->GetWindowHandle(), 0u);
 }
 
+TEST_F(PageTest, StartupSettingsAndSwitchesReachTheEngine) {
+  const int id = openPage("/");
+  runAndWaitForTitle(id, "document.title = navigator.language + ' ' + typeof gc;",
+                     L"de-DE function");
+  const auto requests = server.requests();
+  ASSERT_FALSE(requests.isEmpty());
+  EXPECT_EQ(requests.first().header("User-Agent"), "PanoraTest/1.0 (X11; Linux x86_64)");
+  EXPECT_TRUE(requests.first().header("Accept-Language").startsWith("de-DE"));
+}
+
 TEST_F(PageTest, UnknownPageIdsAreIgnored) {
   const int unknown = 4242;
   host->ShowPage(unknown, 0, 0, 10, 10);
