@@ -39,6 +39,7 @@ TEST(ClientRun, OpensThePortalSpeaksTheLanguageAndEndsWithZero) {
   std::wstring title;
   std::unique_ptr<QWidget> pageArea;
   int windows = 0;
+  bool closedByWindow = false;
   auto createView = [&](BrowserContext* context) {
     // A real native window holds the page, as a window's page area does.
     pageArea = std::make_unique<QWidget>();
@@ -53,8 +54,13 @@ TEST(ClientRun, OpensThePortalSpeaksTheLanguageAndEndsWithZero) {
         context->NewPage(view->containerHandle, server.url("/").toString().toStdWString());
       } else if (operation == "OnSetTitle" && view->titles.back().rfind(L"lang:", 0) == 0) {
         title = view->titles.back();
+        // A handle no window has changes nothing: the loop runs on.
+        context->CloseView(0xdead);
         // Later, as a window closes itself: never inside its own call.
-        QTimer::singleShot(10, qApp, [context, handle] { context->CloseView(handle); });
+        QTimer::singleShot(10, qApp, [context, handle, &closedByWindow] {
+          closedByWindow = true;
+          context->CloseView(handle);
+        });
       }
     };
     // Ends the run should the page never report.
@@ -80,6 +86,7 @@ TEST(ClientRun, OpensThePortalSpeaksTheLanguageAndEndsWithZero) {
             "Kestova/4.0.4240.221 Chrome/133.0.4240.198 Safari/537.36");
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "W:destroyed");
+  EXPECT_TRUE(closedByWindow);
   EXPECT_TRUE(QFile::exists("downloaded.dat"));
 }
 
