@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "applications/client/panora/certificates_view.h"
+#include "tests/window/modal_answer.h"
 
 extern "C" void panoraTestBeforeApplication() {
   setenv("QT_FONT_DPI", "144", 1);
@@ -20,6 +21,7 @@ extern "C" void panoraTestBeforeApplication() {
 namespace {
 
 TEST(CertificatesViewDpiTest, At144DotsPerInchTheChooserIs540By300AndCentred) {
+  test::expectSharedDisplayRaces();
   ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 144.0);
   int result = -1;
   QPointer<CertificatesView> view = new CertificatesView({}, &result);

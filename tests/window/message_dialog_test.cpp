@@ -41,7 +41,10 @@ std::unique_ptr<MessageDialog> makeDialog(Form form, int* result) {
 
 class MessageDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { Translator::getInstance()->SetLanguage("en-US"); }
+  void SetUp() override {
+    test::expectSharedDisplayRaces();
+    Translator::getInstance()->SetLanguage("en-US");
+  }
 };
 
 TEST_F(MessageDialogTest, EachFormShowsItsButtonsAndTexts) {

@@ -12,7 +12,16 @@
 #include <functional>
 #include <utility>
 
+#include "tests/support/test_environment.h"
+
 namespace test {
+
+// Window tests share one display: while Qt looks up the window under the pointer or moves the
+// focus, another test's window may vanish, and X reports it gone. Nothing here is at fault.
+inline void expectSharedDisplayRaces() {
+  expectQtWarning(QStringLiteral("(TranslateCoords)"));
+  expectQtWarning(QStringLiteral("(SetInputFocus)"));
+}
 
 // Answers the next modal dialog: from inside the dialog's own event loop it waits for the dialog
 // to be on screen, as a user would see it, and hands it to `act`, once. A dialog still

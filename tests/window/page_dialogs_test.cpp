@@ -35,6 +35,7 @@ using fakes::FakeJSDialogCallback;
 class PageDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    test::expectSharedDisplayRaces();
     Translator::getInstance()->loadTranslations(test::sourceDir() +
                                                 "/tests/window/data/dialog_texts.json");
   }
