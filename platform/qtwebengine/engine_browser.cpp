@@ -18,6 +18,7 @@
 #include "platform/qtwebengine/new_page_request.h"
 #include "platform/qtwebengine/page_dialogs.h"
 #include "platform/qtwebengine/page_printing.h"
+#include "platform/qtwebengine/qt_text.h"
 #include "platform/qtwebengine/quv_browser_host_private.h"
 
 namespace vesk {
@@ -223,8 +224,8 @@ QWebEnginePage* EngineBrowser::createWindow(QWebEnginePage::WebWindowType type) 
 void EngineBrowser::consoleMessage(QWebEnginePage::JavaScriptConsoleMessageLevel level,
                                    const QString& message, int line, const QString& source) {
   const cef_log_severity_t mapped = severity(level);
-  const CefString text(message.toStdU16String());
-  const CefString from(toSystemAddress(QUrl(source)).toStdU16String());
+  const CefString text = toCefString(message);
+  const CefString from = toCefString(toSystemAddress(QUrl(source)));
   post([mapped, text, from, line](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
     delegate.OnConsoleMessage(self, mapped, text, from, line);
   });
@@ -254,7 +255,7 @@ void EngineBrowser::connectPage() {
   QObject::connect(page, &QWebEnginePage::iconChanged, page, [this](const QIcon& icon) {
     if (icon.isNull() || !page_) return;
     CefRefPtr<CefImage> image(new EngineImage(icon));
-    const CefString iconUrl(toSystemAddress(page_->iconUrl()).toStdU16String());
+    const CefString iconUrl = toCefString(toSystemAddress(page_->iconUrl()));
     post([image, iconUrl](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
       delegate.OnSetFavicon(self, image, iconUrl);
     });
@@ -291,7 +292,7 @@ void EngineBrowser::loadFinished(bool ok) {
     postLoadingState(false);
     return;
   }
-  const CefString failedUrl(toSystemAddress(page_->requestedUrl()).toStdU16String());
+  const CefString failedUrl = toCefString(toSystemAddress(page_->requestedUrl()));
   const bool back = page_->history()->canGoBack();
   const bool forward = page_->history()->canGoForward();
   CefRefPtr<EngineBrowser> self(this);

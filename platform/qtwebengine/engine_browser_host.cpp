@@ -5,6 +5,7 @@
 #include "platform/qtwebengine/engine_context.h"
 #include "platform/qtwebengine/engine_navigation_entry.h"
 #include "platform/qtwebengine/engine_ssl_status.h"
+#include "platform/qtwebengine/qt_text.h"
 #include "platform/zoom_levels.h"
 
 namespace vesk {
@@ -44,7 +45,7 @@ CefRefPtr<CefNavigationEntry> EngineBrowserHost::GetVisibleNavigationEntry() {
     ssl = new EngineSSLStatus(browser_->insecureContentSeen()
                                   ? SSL_CONTENT_DISPLAYED_INSECURE_CONTENT
                                   : SSL_CONTENT_NORMAL_CONTENT);
-  return new EngineNavigationEntry(CefString(toSystemAddress(page->url()).toStdU16String()), ssl);
+  return new EngineNavigationEntry(toCefString(toSystemAddress(page->url())), ssl);
 }
 
 void EngineBrowserHost::ClearCache(int type, CefRefPtr<CefClearCacheCallback> callback) {

@@ -9,12 +9,13 @@
 #include "platform/cef_frame.h"
 #include "platform/cef_process_message.h"
 #include "platform/cef_settings.h"
+#include "platform/framework_state.h"
 #include "platform/main_thread_queue.h"
 #include "platform/qtwebengine/address_mapping.h"
 #include "platform/qtwebengine/archive_scheme_handler.h"
 #include "platform/qtwebengine/process_message_router.h"
+#include "platform/qtwebengine/qt_text.h"
 #include "platform/qtwebengine/script_bridge.h"
-#include "platform/framework_state.h"
 
 namespace vesk {
 namespace {
@@ -36,7 +37,7 @@ void EngineContext::stop() { current().reset(); }
 
 EngineContext::EngineContext(const CefSettings& settings)
     : handler_(new ArchiveSchemeHandler) {
-  const QString cachePath = QString::fromStdU16String(settings.cache_path.ToString16());
+  const QString cachePath = toQString(settings.cache_path);
   // Without a cache path the profile keeps everything in memory, as the engine does.
   if (cachePath.isEmpty()) {
     profile_ = new QWebEngineProfile;
@@ -46,10 +47,10 @@ EngineContext::EngineContext(const CefSettings& settings)
     profile_->setCachePath(cachePath + QStringLiteral("/Cache"));
   }
   if (!settings.user_agent.empty())
-    profile_->setHttpUserAgent(QString::fromStdU16String(settings.user_agent.ToString16()));
+    profile_->setHttpUserAgent(toQString(settings.user_agent));
   if (!settings.accept_language_list.empty())
     profile_->setHttpAcceptLanguage(
-        QString::fromStdU16String(settings.accept_language_list.ToString16()));
+        toQString(settings.accept_language_list));
   profile_->installUrlSchemeHandler(kInternalScheme, handler_.get());
   bridge_.reset(new ScriptBridge(profile_));
   // The page side's receiver is whatever the program's register hook installs.

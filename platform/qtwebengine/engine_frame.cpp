@@ -3,6 +3,7 @@
 #include "platform/cef_process_message.h"
 #include "platform/qtwebengine/address_mapping.h"
 #include "platform/qtwebengine/process_message_router.h"
+#include "platform/qtwebengine/qt_text.h"
 
 namespace vesk {
 
@@ -16,7 +17,7 @@ CefString EngineFrame::GetName() { return CefString(); }
 
 CefString EngineFrame::GetURL() {
   EnginePage* page = browser_->page();
-  return page ? CefString(toSystemAddress(page->url()).toStdU16String()) : CefString();
+  return page ? toCefString(toSystemAddress(page->url())) : CefString();
 }
 
 CefRefPtr<CefBrowser> EngineFrame::GetBrowser() { return browser_; }
@@ -25,16 +26,16 @@ CefRefPtr<CefBrowser> EngineFrame::GetBrowser() { return browser_; }
 void EngineFrame::ExecuteJavaScript(const CefString& code, const CefString& script_url, int) {
   EnginePage* page = browser_->page();
   if (!page) return;
-  QString script = QString::fromStdU16String(code.ToString16());
+  QString script = toQString(code);
   // Names the script in the page's error reports.
   if (!script_url.empty())
-    script += QStringLiteral("\n//# sourceURL=") + QString::fromStdU16String(script_url.ToString16());
+    script += QStringLiteral("\n//# sourceURL=") + toQString(script_url);
   page->runJavaScript(script);
 }
 
 void EngineFrame::LoadURL(const CefString& url) {
   if (EnginePage* page = browser_->page())
-    page->load(toEngineUrl(QString::fromStdU16String(url.ToString16())));
+    page->load(toEngineUrl(toQString(url)));
 }
 
 void EngineFrame::SendProcessMessage(cef_process_id_t target,

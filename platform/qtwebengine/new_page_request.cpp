@@ -5,6 +5,7 @@
 #include "platform/browser_delegate.h"
 #include "platform/qtwebengine/address_mapping.h"
 #include "platform/qtwebengine/engine_context.h"
+#include "platform/qtwebengine/qt_text.h"
 #include "platform/qtwebengine/quv_browser_host_private.h"
 
 namespace vesk {
@@ -52,7 +53,7 @@ bool NewPageRequest::acceptNavigationRequest(const QUrl& url,
 
 void NewPageRequest::askForPopupParent(const QUrl& url) {
   asked_ = true;
-  const CefString target(toSystemAddress(url).toStdU16String());
+  const CefString target = toCefString(toSystemAddress(url));
   const cef_window_open_disposition_t kind = disposition(type_);
   QPointer<NewPageRequest> self(this);
   opener_->post([self, target, kind](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> opener) {
