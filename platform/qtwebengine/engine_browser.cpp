@@ -99,7 +99,7 @@ void EngineBrowser::Reload() {
 }
 
 unsigned long EngineBrowser::windowHandle() const {
-  return view_ ? static_cast<unsigned long>(view_->winId()) : 0;
+  return view_ ? static_cast<unsigned long>(view_->winId()) : closingWindow_;
 }
 
 bool EngineBrowser::insecureContentSeen() const { return page_ && watcher_->seen(); }
@@ -133,10 +133,14 @@ void EngineBrowser::close() {
   closing_ = true;
   post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
     delegate.OnBrowserClosing(self);
+    // The program keys its records of the page by its native window: the window's id names the
+    // page until the program has heard it closed.
+    self->closingWindow_ = self->windowHandle();
     self->destroyView();
     if (self->host_) self->host_->forget(self->id_);
     self->post([](BrowserDelegate& later, CefRefPtr<EngineBrowser> closed) {
       later.OnBrowserClosed(closed);
+      closed->closingWindow_ = 0;
     });
   });
 }

@@ -87,6 +87,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   InsecureContentWatcher* watcher_;
   std::unique_ptr<QWindow> container_;
   int transition_;
+  // The native window of a page being closed, until its closed event has been delivered.
+  unsigned long closingWindow_ = 0;
   bool closing_ = false;
 };
 

@@ -141,6 +141,8 @@ TEST_F(PageTest, PageLivesInTheContainerAndReportsItsLifeInOrder) {
   ASSERT_GE(closing, 0);
   EXPECT_LT(closing, closed);
   EXPECT_FALSE(delegate.at(closing).duringCall);
+  // The program still finds its record of the page by the page's window while told it closed.
+  EXPECT_EQ(delegate.at(closed).number, static_cast<long long>(window));
   EXPECT_FALSE(host->GetBrowser(id));
   EXPECT_FALSE(browser->GetMainFrame());
   EXPECT_EQ(browser->GetHost()->GetWindowHandle(), 0u);

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "platform/cef_browser_host.h"
+
 namespace test {
 
 int RecordingDelegate::find(const std::string& name,
@@ -37,7 +39,7 @@ void RecordingDelegate::OnBrowserClosing(scoped_refptr<CefBrowser> browser) {
 }
 
 void RecordingDelegate::OnBrowserClosed(scoped_refptr<CefBrowser> browser) {
-  record("closed", browser);
+  record("closed", browser).number = static_cast<long long>(browser->GetHost()->GetWindowHandle());
 }
 
 void RecordingDelegate::OnLoadStart(scoped_refptr<CefBrowser> browser,
