@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -33,6 +34,7 @@
 #include "platform/cef_v8_handler.h"
 #include "platform/quv_browser_host.h"
 #include "platform/quv_util.h"
+#include "platform/vesk.h"
 #include "platform/ref_counted_object.h"
 #include "tests/support/local_http_server.h"
 
@@ -169,6 +171,8 @@ class ServicesDelegate : public vesk::BrowserDelegate {
                                 cef_process_id_t source,
                                 CefRefPtr<CefProcessMessage> message) override {
     const std::string name = message->GetName().ToString();
+    if (name == "quv.msg.UncaughtException")
+      exceptionOrigins.push_back(message->GetArgumentList()->GetString(0).ToString());
     if (name.rfind("ask_", 0) != 0)
       return;
     EXPECT_EQ(source, PID_RENDERER);
@@ -199,6 +203,7 @@ class ServicesDelegate : public vesk::BrowserDelegate {
   std::vector<CefString> chosenFiles;
   std::vector<cef_file_dialog_mode_t> fileDialogModes;
   std::vector<CefRefPtr<CefBrowser>> downloadBrowsers;
+  std::vector<std::string> exceptionOrigins;
   CefString downloadPath;
   int completedDownloads = 0;
 };
@@ -233,7 +238,8 @@ var direct = echo.ask('ping', function (answer) { document.title = answer + ' ' 
     server.route("/opener", QByteArray(R"HTML(<html><head><title>opener</title></head><body>
 <script>window.open('/data.bin');</script></body></html>)HTML"));
     server.route("/popup-opener", QByteArray(R"HTML(<html><head><title>opener</title></head>
-<body><script>window.open('/data.bin', 'small', 'width=300,height=200');</script></body></html>)HTML"));
+<body><script>window.open('/data.bin', 'small', 'width=300,height=200');</script>
+</body></html>)HTML"));
     server.route("/link", QByteArray(R"HTML(<html><head><title>link</title></head><body>
 <a id="save" href="/data.bin" download="saved.bin">save</a>
 <script>document.getElementById('save').click();</script></body></html>)HTML"));
@@ -331,6 +337,35 @@ TEST_F(PageServicesTest, ExtensionCallIsAnsweredThroughProcessMessages) {
 
 // The download reports the page it came from: the page itself for a link, the new page the
 // program opened for a new window, and the pop-up's own page for a pop-up.
+TEST_F(PageServicesTest, BuiltInPageCallsNativeFunctionsUnderItsOwnAddress) {
+  QDir folder(QDir::current().filePath("archive"));
+  ASSERT_TRUE(folder.mkpath("."));
+  QFile page(folder.filePath("echo.html"));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write(R"HTML(<html><head><title>start</title></head><body><script>
+echo.ask('chrome', function (answer) {
+  document.title = answer;
+  setTimeout(function () { throw new Error('after answer'); }, 0);
+});
+</script></body></html>)HTML");
+  page.close();
+  QProcess zip;
+  zip.setWorkingDirectory(folder.path());
+  zip.start("zip", {"-q", "-P", "secret", "pages.zip", "echo.html"});
+  ASSERT_TRUE(zip.waitForFinished(30000));
+  ASSERT_EQ(zip.exitCode(), 0);
+  ASSERT_TRUE(vesk::InsertResourceFileMap(L"echotest", folder.filePath("pages.zip").toStdWString(),
+                                          L"secret"));
+
+  const size_t before = delegate.browsers.size();
+  host->NewPage(container.winId(), L"chrome://echotest/echo.html", CefBrowserSettings(), false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.browsers.size() > before; }, 30000));
+  CefRefPtr<CefBrowser> browser = delegate.browsers[before];
+  EXPECT_TRUE(waitForTitle(browser, L"answer to chrome"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.exceptionOrigins.empty(); }, 30000));
+  EXPECT_EQ(delegate.exceptionOrigins.front(), "chrome://echotest/echo.html");
+}
+
 TEST_F(PageServicesTest, DownloadNamesThePageItCameFrom) {
   delegate.popupParent = container.winId();
   delegate.openNewPage = [this](const std::wstring& url) {
