@@ -295,16 +295,13 @@ void V8HandlerEx::SendMsgToBrowserProcess(CefString name, CefV8ValueList argumen
     mainFrame->SendProcessMessage(PID_BROWSER, message);
 }
 
-void RegisterPageExtensions() {
+void JSInjecttion() {
+  vesk::QuvUtil::SetRenderProcessMessageReceived(OnProcessMessageReceived);
+  // Each page object gets its own handler, which the engine then keeps.
   for (const PageObject& object : pageObjects()) {
     CefRefPtr<V8HandlerEx> handler = new V8HandlerEx();
     CefRegisterExtension(object.registrationName, extensionSource(object), handler);
   }
-}
-
-void JSInjecttion() {
-  vesk::QuvUtil::SetRenderProcessMessageReceived(OnProcessMessageReceived);
-  RegisterPageExtensions();
 }
 
 void JSInjectRelease() { msg_callback_map_.clear(); }

@@ -35,9 +35,6 @@ void JSInjecttion();
 // Drops every waiting callback without calling it.
 void JSInjectRelease();
 
-// Registers the extensions of `magic`, `gmconfig` and `settings`, each with its own handler.
-void RegisterPageExtensions();
-
 // The page side's receiver of process messages: a reply settles the callback of its call;
 // "sendToNativeHost" answers a waiting callback with an object made from JSON text;
 // "onNativeMessage" hands JSON text to the page's chrome.runtime.onNativeMessage. Always false.
