@@ -39,7 +39,10 @@
 #include "applications/client/panora/address_edit.h"
 #include "applications/client/panora/browser_context.h"
 #include "applications/client/panora/browser_tab_bar.h"
+#include "applications/client/panora/clear_cache_callback.h"
 #include "applications/client/panora/embed_window.h"
+#include "applications/client/panora/message_dialog.h"
+#include "applications/client/panora/page_dialogs.h"
 #include "applications/client/panora/panora.h"
 #include "applications/client/panora/settings.h"
 #include "applications/client/panora/translator.h"
@@ -219,6 +222,8 @@ class BrowserViewImplPrivate {
   TabBundle* current = nullptr;
   BrowserContext* context = nullptr;
   std::unique_ptr<Settings> settings;
+  // Made by the first cache clear and handed to every later one.
+  scoped_refptr<ClearCacheCallback> clearCacheCallback;
 
   TabBundle* find(int browserId) const {
     auto it = tabs.find(browserId);
@@ -408,6 +413,17 @@ void BrowserViewImpl::initConnections() {
   connect(d->settingsAction.get(), &QAction::triggered, this,
           [this] { openBuiltInPage(kSettingsPage); });
   connect(d->exitAction.get(), &QAction::triggered, this, [this] { d->context->QuitApplication(); });
+  connect(d->cacheAction.get(), &QAction::triggered, this, [this] {
+    if (!d->clearCacheCallback) d->clearCacheCallback = new ClearCacheCallback;
+    d->context->ClearCache(d->clearCacheCallback);
+  });
+  connect(d->aboutAction.get(), &QAction::triggered, this, [this] {
+    Translator* translator = Translator::getInstance();
+    int result = 0;
+    MessageDialog about(&result, translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_ABOUT_TITLE"),
+                        translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_ABOUT_CONTENT"), this);
+    about.exec();
+  });
 }
 
 BrowserContext* BrowserViewImpl::getBrowserContext() const { return d->context; }
@@ -965,8 +981,24 @@ void BrowserViewImpl::OnGotFocus(scoped_refptr<CefBrowser>) { d->addressEdit->cl
 
 int BrowserViewImpl::OnSelectClientCertificate(
     scoped_refptr<CefBrowser>, bool, const CefString&, int,
-    const std::vector<scoped_refptr<CefX509Certificate>>&) {
-  return -1;
+    const std::vector<scoped_refptr<CefX509Certificate>>& certificates) {
+  return page_dialogs::RunCertificateChooser(certificates);
+}
+
+bool BrowserViewImpl::OnJSDialog(scoped_refptr<CefBrowser>, const CefString& originUrl,
+                                 cef_jsdialog_type_t type, const CefString& messageText,
+                                 const CefString& defaultPromptText,
+                                 scoped_refptr<CefJSDialogCallback> callback,
+                                 bool& suppressMessage) {
+  return page_dialogs::RunJSDialog(originUrl, type, messageText, defaultPromptText, callback,
+                                   suppressMessage);
+}
+
+bool BrowserViewImpl::OnFileDialog(scoped_refptr<CefBrowser>, cef_file_dialog_mode_t mode,
+                                   const CefString&, const CefString& defaultFilePath,
+                                   const std::vector<CefString>&,
+                                   scoped_refptr<CefFileDialogCallback> callback) {
+  return page_dialogs::RunFileDialog(this, mode, defaultFilePath, callback);
 }
 
 // ---- Zoom ----

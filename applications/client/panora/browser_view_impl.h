@@ -99,6 +99,14 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   int OnSelectClientCertificate(
       scoped_refptr<CefBrowser> browser, bool isProxy, const CefString& host, int port,
       const std::vector<scoped_refptr<CefX509Certificate>>& certificates) override;
+  bool OnJSDialog(scoped_refptr<CefBrowser> browser, const CefString& originUrl,
+                  cef_jsdialog_type_t type, const CefString& messageText,
+                  const CefString& defaultPromptText, scoped_refptr<CefJSDialogCallback> callback,
+                  bool& suppressMessage) override;
+  bool OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,
+                    const CefString& title, const CefString& defaultFilePath,
+                    const std::vector<CefString>& acceptFilters,
+                    scoped_refptr<CefFileDialogCallback> callback) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,0 +1,149 @@
+// The window's dialogs as the program and the menu reach them: page dialogs through the window's
+// events, the About box and the cache clears of the menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "applications/client/panora/browser_view_impl.h"
+#include "applications/client/panora/message_dialog.h"
+#include "applications/client/panora/settings.h"
+#include "tests/fakes/fake_file_dialog_callback.h"
+#include "tests/fakes/fake_js_dialog_callback.h"
+#include "tests/fakes/fake_x509_certificate.h"
+#include "tests/window/browser_view_test_doubles.h"
+#include "tests/window/modal_answer.h"
+
+namespace {
+
+// Keeps every callback the window hands over for a cache clear.
+class CacheContext : public test::RecordingContext {
+ public:
+  void ClearCache(scoped_refptr<CefClearCacheCallback> callback) override {
+    callbacks.push_back(callback);
+  }
+  std::vector<scoped_refptr<CefClearCacheCallback>> callbacks;
+};
+
+class BrowserViewDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::expectSharedDisplayRaces();
+    Settings settings;
+    settings.SetTheme(QStringLiteral("light"));
+    settings.SetLanguage(QStringLiteral("en-US"));
+    view = std::make_unique<BrowserViewImpl>(&context);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  }
+
+  QAction* menuEntry(const QString& text) {
+    QMenu* menu = view->findChild<QPushButton*>(QStringLiteral("menu_button"))->menu();
+    for (QAction* action : menu->actions()) {
+      if (action->text() == text)
+        return action;
+    }
+    ADD_FAILURE() << "no menu entry " << text.toStdString();
+    return nullptr;
+  }
+
+  CacheContext context;
+  std::unique_ptr<BrowserViewImpl> view;
+};
+
+TEST_F(BrowserViewDialogsTest, EveryCacheClearGetsTheWindowsOneNotice) {
+  QAction* clear = menuEntry("Clear cache");
+  ASSERT_NE(clear, nullptr);
+  clear->trigger();
+  clear->trigger();
+  ASSERT_EQ(context.callbacks.size(), 2u);
+  ASSERT_NE(context.callbacks[0], nullptr);
+  EXPECT_EQ(context.callbacks[0].get(), context.callbacks[1].get());
+
+  QString title;
+  test::ModalAnswer answer([&](QWidget* shown) {
+    title = shown->findChild<QLabel*>("label_title")->text();
+    QTest::mouseClick(shown->findChild<QPushButton*>("btn_yes"), Qt::LeftButton);
+  });
+  context.callbacks[0]->OnFinished();
+  EXPECT_TRUE(answer.acted());
+  EXPECT_EQ(title, "Notification");
+}
+
+TEST_F(BrowserViewDialogsTest, AboutIsANoticeOverTheWindowClosedByItsTitleBar) {
+  QAction* about = menuEntry("About");
+  ASSERT_NE(about, nullptr);
+  bool isNotice = false;
+  QWidget* parent = nullptr;
+  QString title;
+  bool buttonRow = true;
+  test::ModalAnswer answer([&](QWidget* shown) {
+    isNotice = qobject_cast<MessageDialog*>(shown) != nullptr;
+    parent = shown->parentWidget();
+    title = shown->findChild<QLabel*>("label_title")->text();
+    buttonRow = shown->findChild<QWidget*>("container_btn")->isVisible();
+    QTest::mouseClick(shown->findChild<QPushButton*>("close_button"), Qt::LeftButton);
+  });
+  about->trigger();
+  EXPECT_TRUE(answer.acted());
+  EXPECT_TRUE(isNotice);
+  EXPECT_EQ(parent, view.get());
+  EXPECT_EQ(title, "About software");
+  EXPECT_FALSE(buttonRow);
+}
+
+TEST_F(BrowserViewDialogsTest, PageEventsOpenTheirDialogs) {
+  scoped_refptr<fakes::FakeJSDialogCallback> jsCallback(new fakes::FakeJSDialogCallback);
+  bool suppress = true;
+  {
+    test::ModalAnswer answer([](QWidget* shown) {
+      qobject_cast<QMessageBox*>(shown)->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_TRUE(view->OnJSDialog(context.browser(1), "https://origin.test/", JSDIALOGTYPE_CONFIRM,
+                                 "Sure?", "", jsCallback, suppress));
+    EXPECT_TRUE(answer.acted());
+  }
+  ASSERT_EQ(jsCallback->answers.size(), 1u);
+  EXPECT_TRUE(jsCallback->answers[0].success);
+  EXPECT_FALSE(suppress);
+
+  scoped_refptr<fakes::FakeFileDialogCallback> fileCallback(new fakes::FakeFileDialogCallback);
+  QWidget* chooserParent = nullptr;
+  {
+    test::ModalAnswer answer([&](QWidget* shown) {
+      chooserParent = shown->parentWidget();
+      EXPECT_NE(qobject_cast<QFileDialog*>(shown), nullptr);
+      shown->close();
+    });
+    EXPECT_TRUE(view->OnFileDialog(context.browser(1), FILE_DIALOG_OPEN, "page title", "",
+                                   {"image/*"}, fileCallback));
+    EXPECT_TRUE(answer.acted());
+  }
+  EXPECT_EQ(chooserParent, view.get());
+  EXPECT_TRUE(fileCallback->continued.empty());
+
+  const std::vector<scoped_refptr<CefX509Certificate>> certificates = {
+      new fakes::FakeX509Certificate(new fakes::FakeX509CertPrincipal("Ann", {}),
+                                     new fakes::FakeX509CertPrincipal("CA", {}))};
+  {
+    test::ModalAnswer answer([](QWidget* shown) {
+      for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+        if (button->text() == "OK")
+          QTest::mouseClick(button, Qt::LeftButton);
+      }
+    });
+    EXPECT_EQ(view->OnSelectClientCertificate(context.browser(1), false, "host.test", 443,
+                                              certificates),
+              0);
+    EXPECT_TRUE(answer.acted());
+  }
+}
+
+}  // namespace
