@@ -184,10 +184,14 @@ CefRefPtr<CefBrowser> ScriptBridge::browserOf(const FrameKey& frame) const {
 
 CefRefPtr<CefFrame> ScriptBridge::frameOf(const FrameKey& frame) {
   auto document = documents_.find(frame);
+  return document == documents_.end() ? nullptr : frameFor(frame, document->second.main);
+}
+
+CefRefPtr<CefFrame> ScriptBridge::frameFor(const FrameKey& frame, bool main) const {
   CefRefPtr<CefBrowser> browser = browserOf(frame);
-  if (document == documents_.end() || !browser)
+  if (!browser)
     return nullptr;
-  if (document->second.main)
+  if (main)
     return browser->GetMainFrame();
   return new ScriptFrameImpl(frame);
 }
@@ -247,18 +251,26 @@ void ScriptBridge::requestStarted(QWebEngineUrlRequestJob* job) {
     job->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
-  Document& document = documents_[key];
-  document.main = query.queryItemValue("m") == QLatin1String("1");
-  document.url = toSystemAddress(QUrl(query.queryItemValue("u", QUrl::FullyDecoded)));
+  const bool main = query.queryItemValue("m") == QLatin1String("1");
+  const QString address = toSystemAddress(QUrl(query.queryItemValue("u", QUrl::FullyDecoded)));
   const QString kind = url.path();
+  // A document is kept only once it calls native code: one that merely reports an event has
+  // no poll request whose end would tell when it is gone.
+  if (kind == QLatin1String("event")) {
+    serveEvent(job, key, query, main, address);
+    return;
+  }
+  if (kind != QLatin1String("call") && kind != QLatin1String("poll")) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  Document& document = documents_[key];
+  document.main = main;
+  document.url = address;
   if (kind == QLatin1String("call"))
     serveCall(job, key, query);
-  else if (kind == QLatin1String("poll"))
-    servePoll(job, key);
-  else if (kind == QLatin1String("event"))
-    serveEvent(job, key, query);
   else
-    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    servePoll(job, key);
 }
 
 void ScriptBridge::serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key,
@@ -306,7 +318,7 @@ void ScriptBridge::servePoll(QWebEngineUrlRequestJob* job, const FrameKey& key) 
 }
 
 void ScriptBridge::serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key,
-                              const QUrlQuery& query) {
+                              const QUrlQuery& query, bool main, const QString& address) {
   reply(job, "{}");
   const QString kind = query.queryItemValue("k");
   const QJsonObject data =
@@ -315,7 +327,7 @@ void ScriptBridge::serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key,
   if (kind == QLatin1String("exception")) {
     message = CefProcessMessage::Create("quv.msg.UncaughtException");
     CefRefPtr<CefListValue> arguments = message->GetArgumentList();
-    arguments->SetString(0, toCefString(urlOf(key)));
+    arguments->SetString(0, toCefString(address));
     arguments->SetString(1, toCefString(toSystemAddress(QUrl(data.value("resource").toString()))));
     arguments->SetInt(2, data.value("line").toInt());
     CefRefPtr<CefListValue> stack = CefListValue::Create();
@@ -329,7 +341,7 @@ void ScriptBridge::serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key,
   } else {
     return;
   }
-  ProcessMessageRouter::send(frameOf(key), PID_BROWSER, message);
+  ProcessMessageRouter::send(frameFor(key, main), PID_BROWSER, message);
 }
 
 }  // namespace vesk

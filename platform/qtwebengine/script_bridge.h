@@ -89,7 +89,9 @@ class ScriptBridge : public QWebEngineUrlSchemeHandler {
   void forgetPage(const QString& pageToken);
   void serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key, const QUrlQuery& query);
   void servePoll(QWebEngineUrlRequestJob* job, const FrameKey& key);
-  void serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key, const QUrlQuery& query);
+  void serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key, const QUrlQuery& query,
+                  bool main, const QString& address);
+  CefRefPtr<CefFrame> frameFor(const FrameKey& frame, bool main) const;
   void queue(const FrameKey& key, const QJsonValue& action);
   void flush(const FrameKey& key);
 
