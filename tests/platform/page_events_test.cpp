@@ -12,12 +12,14 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "platform/cef_binary_value.h"
 #include "platform/cef_browser_host.h"
 #include "platform/cef_browser_settings.h"
 #include "platform/cef_clear_cache_callback.h"
 #include "platform/cef_navigation_entry.h"
+#include "platform/cef_process.h"
 #include "platform/cef_ssl_status.h"
 #include "platform/quv_browser_host.h"
 #include "platform/quv_util.h"
@@ -156,6 +158,24 @@ TEST_F(PageTest, StartupSettingsAndSwitchesReachTheEngine) {
   ASSERT_FALSE(requests.isEmpty());
   EXPECT_EQ(requests.first().header("User-Agent"), "PanoraTest/1.0 (X11; Linux x86_64)");
   EXPECT_TRUE(requests.first().header("Accept-Language").startsWith("de-DE"));
+}
+
+TEST_F(PageTest, MessageLoopRunsUntilQuitAndOwnsTheUiThread) {
+  bool otherThreadIsUi = true;
+  std::thread([&] { otherThreadIsUi = CefCurrentlyOn(TID_UI); }).join();
+  EXPECT_FALSE(otherThreadIsUi);
+  EXPECT_TRUE(CefCurrentlyOn(TID_UI));
+  // Page events flow while the loop runs; the quit comes from inside it.
+  const int id = host->NewPage(container.winId(), wide(server.url("/")), CefBrowserSettings(),
+                               false);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (delegate.find("loadEnd", [id](const Event& e) { return e.browser == id; }) >= 0)
+      CefQuitMessageLoop();
+  });
+  poll.start(20);
+  CefRunMessageLoop();
+  EXPECT_GE(delegate.find("loadEnd"), 0);
 }
 
 TEST_F(PageTest, UnknownPageIdsAreIgnored) {
