@@ -107,6 +107,21 @@ TEST_F(BrowserWindowTest, BuildsItsGeometryWidgetsAndMenu) {
                                   "Clear cache", "-", "Setting", "About", "-", "ExitCtrl+Q"}));
 }
 
+TEST_F(BrowserWindowTest, CacheClearingKeepsOneCallbackAndNeedsNoTab) {
+  BrowserViewImpl* view = newWindow();
+  QMenu* menu = view->findChild<QPushButton*>(QStringLiteral("menu_button"))->menu();
+  QAction* clear = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text() == QLatin1String("Clear cache")) clear = action;
+  }
+  ASSERT_NE(clear, nullptr);
+  clear->trigger();
+  clear->trigger();
+  ASSERT_EQ(context_.clearCacheCallbacks.size(), 2u);
+  EXPECT_NE(context_.clearCacheCallbacks[0], nullptr);
+  EXPECT_EQ(context_.clearCacheCallbacks[0], context_.clearCacheCallbacks[1]);
+}
+
 TEST_F(BrowserWindowTest, BindsWaitingTabsAndShowsBeforeHiding) {
   BrowserViewImpl* view = newWindow();
   view->addTab(L"http://one.example/");

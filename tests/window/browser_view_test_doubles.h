@@ -96,7 +96,11 @@ class RecordingContext : public BrowserContext {
     browser(id)->host->zoomLevel += 0.25 * delta;
   }
   void PrintPage(int id) override { calls.push_back("PrintPage " + std::to_string(id)); }
-  void ClearCache(scoped_refptr<CefClearCacheCallback>) override { calls.push_back("ClearCache"); }
+  void ClearCache(scoped_refptr<CefClearCacheCallback> callback) override {
+    calls.push_back("ClearCache");
+    clearCacheCallbacks.push_back(callback);
+  }
+  std::vector<scoped_refptr<CefClearCacheCallback>> clearCacheCallbacks;
 };
 
 }  // namespace test

@@ -253,6 +253,7 @@ BrowserViewImpl::~BrowserViewImpl() {
   EmbedWindow* embedWindow = d->embedWindow;
   d->embedWindow = nullptr;
   delete embedWindow;
+  d->clearCacheCallback = nullptr;
   d->waiting.clear();
   d->current = nullptr;
   d->tabs.clear();
