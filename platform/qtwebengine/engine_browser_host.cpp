@@ -22,7 +22,7 @@ void EngineBrowserHost::SetFocus(bool focus) {
   QWidget* target = view->focusProxy() ? view->focusProxy() : view;
   if (focus) {
     // The native window must hold the X input focus before Qt hands focus to the page.
-    view->activateWindow();
+    if (EngineContext* context = EngineContext::instance()) context->focusRouter().focusPage(view);
     target->setFocus(Qt::OtherFocusReason);
   } else
     target->clearFocus();

@@ -77,6 +77,7 @@ EngineContext::~EngineContext() {
 void EngineContext::adoptView(QWidget* view) {
   views_.removeAll(nullptr);
   views_.append(view);
+  focusRouter_.addPageView(view);
 }
 
 void EngineContext::clearCache(int, CefRefPtr<CefClearCacheCallback> callback) {

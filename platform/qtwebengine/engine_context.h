@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/cef_ref_ptr.h"
+#include "platform/qtwebengine/input_focus_router.h"
 
 class CefClearCacheCallback;
 class QWebEngineProfile;
@@ -32,6 +33,7 @@ class EngineContext {
   QWebEngineProfile* profile() const { return profile_; }
   // Views of live pages; whatever is left when the engine stops is destroyed before the profile.
   void adoptView(QWidget* view);
+  InputFocusRouter& focusRouter() { return focusRouter_; }
   // Clears the HTTP cache, then tells `callback`.
   void clearCache(int type, CefRefPtr<CefClearCacheCallback> callback);
 
@@ -42,6 +44,7 @@ class EngineContext {
   std::unique_ptr<ArchiveSchemeHandler> handler_;
   std::unique_ptr<ScriptBridge> bridge_;
   QList<QPointer<QWidget>> views_;
+  InputFocusRouter focusRouter_;
 };
 
 }  // namespace vesk
