@@ -1,10 +1,12 @@
-# panora_add_test(<name> LABEL <area> SOURCES <files...> [LIBS <targets...>] [GUI] [TIMEOUT <s>])
+# panora_add_test(<name> LABEL <area> SOURCES <files...> [LIBS <targets...>] [GUI] [OWN_DISPLAY]
+#                 [TIMEOUT <s>])
 #
 # Every test runs through tests/support's main, which gives it its own temporary HOME and working
 # directory, so `ctest -j` is safe. GUI tests get a QApplication and need a display (the test
-# command starts Xvfb when DISPLAY is unset).
+# command starts Xvfb when DISPLAY is unset). OWN_DISPLAY tests get a private Xvfb, for tests whose
+# windows need the keyboard focus, which other tests' windows would take on a shared display.
 function(panora_add_test name)
-  cmake_parse_arguments(T "GUI" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_DISPLAY" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "panora_add_test(${name}) needs a LABEL")
   endif()
@@ -16,7 +18,12 @@ function(panora_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_OWN_DISPLAY)
+    add_test(NAME ${name} COMMAND env -u DISPLAY bash ${CMAKE_SOURCE_DIR}/scripts/with_display.sh
+             $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

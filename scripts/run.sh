@@ -10,6 +10,8 @@ if [ ! -x "$build/out/client" ]; then
   exit 1
 fi
 export QTWEBENGINE_DISABLE_SANDBOX=1
+# The error page's archive and the download record are looked up in the working directory.
+cd "$build/out"
 if [ -n "${DISPLAY:-}" ]; then
   exec "$build/out/client" "$@"
 fi

@@ -21,7 +21,9 @@ void EngineBrowserHost::SetFocus(bool focus) {
   if (!view) return;
   QWidget* target = view->focusProxy() ? view->focusProxy() : view;
   if (focus) {
-    // The native window must hold the X input focus before Qt hands focus to the page.
+    // The native window must hold the X input focus before Qt hands focus to the page: asked of
+    // the window manager, or given directly where a manager ignores windows it does not manage.
+    view->activateWindow();
     if (EngineContext* context = EngineContext::instance()) context->focusRouter().focusPage(view);
     target->setFocus(Qt::OtherFocusReason);
   } else

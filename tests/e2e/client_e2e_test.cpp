@@ -217,6 +217,10 @@ class ClientEndToEnd : public ::testing::Test {
     server_.route("/", page("Portal Start", "#2a7ae2"));
     server_.route("/home", page("Home Page", "#e2a72a"));
     server_.route("/typed", page("Typed Page", "#3cb371"));
+    server_.route("/form", QByteArray(
+        "<html><head><title>Form Page</title></head><body style='margin:0'>"
+        "<input style='position:absolute;left:0;top:0;width:600px;height:200px' "
+        "oninput=\"document.title='typed:'+this.value\"></body></html>"));
     ASSERT_TRUE(server_.start());
     ASSERT_TRUE(desktop_.start());
     home_ = test::homeDir();
@@ -240,10 +244,11 @@ class ClientEndToEnd : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(app_));
     const QDir out(test::outDir());
     for (const QFileInfo& entry : out.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-      if (entry.fileName() == QLatin1String("client"))
+      if (entry.fileName() == QLatin1String("client")) {
         ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), app_ + "/client"));
-      else if (entry.fileName() != QLatin1String("deployment.ini"))
+      } else if (entry.fileName() != QLatin1String("deployment.ini")) {
         ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), app_ + "/" + entry.fileName()));
+      }
     }
     QFile deployment(app_ + "/deployment.ini");
     ASSERT_TRUE(deployment.open(QIODevice::WriteOnly));
@@ -355,6 +360,31 @@ TEST_F(ClientEndToEnd, BrowsesFromThePortalToTheEnd) {
   }, 30000));
   QFile::remove(test::outDir() + "/../e2e-window.png");
   QFile::copy(home_ + "/typed.png", test::outDir() + "/../e2e-window.png");
+
+  // Keys typed into a field of the page reach the page, and after a click on the address field
+  // they reach the address field again.
+  const auto typeAddress = [&](const QString& path) {
+    return desktop_.xdotool(clickAddressField) && desktop_.xdotool({"key", "ctrl+a"}) &&
+           desktop_.xdotool({"type", "--delay", "20",
+                             QStringLiteral("127.0.0.1:%1%2").arg(server_.port()).arg(path)}) &&
+           desktop_.xdotool({"key", "Return"});
+  };
+  ASSERT_TRUE(typeAddress(QStringLiteral("/form")));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Form Page")));
+  // A click that lands before the page has laid the field out focuses nothing: click again.
+  const auto typeIntoField = [&] {
+    return desktop_.xdotool({"mousemove", QString::number(frame.left() + 100),
+                             QString::number(frame.top() + 150), "click", "1"}) &&
+           desktop_.xdotool({"key", "ctrl+a"}) &&
+           desktop_.xdotool({"type", "--delay", "20", "hello"}) &&
+           waitUntil([&] { return desktop_.title(window) == QLatin1String("typed:hello"); },
+                     10000);
+  };
+  bool typed = false;
+  for (int attempt = 0; attempt < 5 && !typed; ++attempt) typed = typeIntoField();
+  ASSERT_TRUE(typed) << "keys typed into the page's field never reached it";
+  ASSERT_TRUE(typeAddress(QStringLiteral("/typed")));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Typed Page")));
 
   // The theme button, at the tool bar's right end left of the menu button.
   EXPECT_EQ(storedTheme(), QStringLiteral("light"));
