@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include <X11/Xlib.h>
+// Xlib's event-type macros would rename Qt's key events.
+#undef KeyPress
+#undef KeyRelease
 
 namespace vesk {
 namespace {
@@ -48,12 +52,28 @@ bool InputFocusRouter::pageHoldsKeyboard() const {
 }
 
 bool InputFocusRouter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
-  QWidget* window = static_cast<QWidget*>(watched)->window();
+  if (!watched->isWidgetType()) return false;
+  QWidget* widget = static_cast<QWidget*>(watched);
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    return forwardToClickedPage(widget, event);
+  if (event->type() != QEvent::MouseButtonPress) return false;
+  QWidget* window = widget->window();
+  clickedPage_ = isPageView(window) ? window : nullptr;
   if (!window->windowHandle() || window->windowHandle() == QGuiApplication::focusWindow())
     return false;
   if (isPageView(window) || pageHoldsKeyboard()) setInputFocus(window);
   return false;
+}
+
+bool InputFocusRouter::forwardToClickedPage(QWidget* receiver, QEvent* event) {
+  // Dialogs and menus keep their own keys.
+  if (!clickedPage_ || !clickedPage_->isVisible() || isPageView(receiver->window()) ||
+      QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    return false;
+  QWidget* target = clickedPage_->focusProxy() ? clickedPage_->focusProxy() : clickedPage_.data();
+  QKeyEvent copy(*static_cast<QKeyEvent*>(event));
+  QCoreApplication::sendEvent(target, &copy);
+  return true;
 }
 
 void InputFocusRouter::setInputFocus(QWidget* window) {

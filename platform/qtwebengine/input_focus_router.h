@@ -13,7 +13,9 @@ namespace vesk {
 // A page's native window lives inside the program's window, where the window manager never gives
 // it the keyboard: typed keys would keep going to the program's window. The router moves the X
 // input focus itself: into a page when it is clicked or focused, and back to the program's window
-// when that is clicked while a page holds the keyboard.
+// when that is clicked while a page holds the keyboard. Where a window manager takes the X focus
+// back all the same, keys that reach the program's window after a click into a page are handed
+// to that page.
 class InputFocusRouter : public QObject {
  public:
   InputFocusRouter();
@@ -30,11 +32,14 @@ class InputFocusRouter : public QObject {
 
  private:
   bool isPageView(const QWidget* window) const;
+  bool forwardToClickedPage(QWidget* receiver, QEvent* event);
   bool pageHoldsKeyboard() const;
   void setInputFocus(QWidget* window);
 
   _XDisplay* display_ = nullptr;
   QList<QPointer<QWidget>> pageViews_;
+  // The page last clicked, until a click lands elsewhere.
+  QPointer<QWidget> clickedPage_;
 };
 
 }  // namespace vesk
