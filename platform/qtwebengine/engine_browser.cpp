@@ -4,6 +4,8 @@
 #include <QWebEngineHistory>
 #include <QWebEngineSettings>
 
+#include <string>
+
 #include "platform/browser_delegate.h"
 #include "platform/framework_state.h"
 #include "platform/main_thread_queue.h"
@@ -57,6 +59,21 @@ cef_log_severity_t severity(QWebEnginePage::JavaScriptConsoleMessageLevel level)
     case QWebEnginePage::ErrorMessageLevel: return LOGSEVERITY_ERROR;
   }
   return LOGSEVERITY_INFO;
+}
+
+// A page process that ended, told as the reason of a failed load.
+std::string terminationReason(QWebEnginePage::RenderProcessTerminationStatus status,
+                              int exitCode) {
+  const char* reason = "RENDER_PROCESS_EXITED";
+  switch (status) {
+    case QWebEnginePage::NormalTerminationStatus: break;
+    case QWebEnginePage::AbnormalTerminationStatus:
+      reason = "RENDER_PROCESS_ABNORMAL_TERMINATION";
+      break;
+    case QWebEnginePage::CrashedTerminationStatus: reason = "RENDER_PROCESS_CRASHED"; break;
+    case QWebEnginePage::KilledTerminationStatus: reason = "RENDER_PROCESS_KILLED"; break;
+  }
+  return std::string(reason) + " (exit code " + std::to_string(exitCode) + ")";
 }
 
 // Chromium's own error page carries the failure's name in its page data.
@@ -284,6 +301,10 @@ void EngineBrowser::connectPage() {
   QObject::connect(page, &QWebEnginePage::loadFinished, page,
                    [this](bool ok) { loadFinished(ok); });
   QObject::connect(page, &QWebEnginePage::windowCloseRequested, page, [this] { close(); });
+  QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page,
+                   [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                     renderProcessTerminated(status, exitCode);
+                   });
   QObject::connect(page, &QWebEnginePage::selectClientCertificate, page,
                    [this](QWebEngineClientCertificateSelection selection) {
                      page_dialogs::selectClientCertificate(liveDelegate(), this, selection);
@@ -323,6 +344,19 @@ void EngineBrowser::loadFinished(bool ok) {
         }
         self->postLoadingState(false, back, forward);
       });
+}
+
+void EngineBrowser::renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
+                                            int exitCode) {
+  if (!page_ || closing_) return;
+  // The page is gone and the engine shows nothing in its place: the program's load-error page
+  // tells the user, and loading anything starts a new page process.
+  const CefString failedUrl = toCefString(toSystemAddress(page_->url()));
+  const std::string reason = terminationReason(status, exitCode);
+  post([reason, failedUrl](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    delegate.OnLoadError(self->GetMainFrame(), ERR_FAILED, reason, failedUrl);
+  });
+  postLoadingState(false);
 }
 
 void EngineBrowser::postLoadingState(bool loading) {

@@ -77,6 +77,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
  private:
   void connectPage();
   void loadFinished(bool ok);
+  void renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
+                               int exitCode);
   void postLoadingState(bool loading);
   void postLoadingState(bool loading, bool back, bool forward);
   void destroyView();

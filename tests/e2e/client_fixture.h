@@ -283,12 +283,14 @@ class ClientFixture : public ::testing::Test {
     return QString();
   }
 
-  void startClient() {
+  // `environment` adds or replaces variables of the program's environment.
+  void startClient(const QProcessEnvironment& environment = QProcessEnvironment()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), desktop_.name());
     env.insert(QStringLiteral("HOME"), home_);
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.insert(environment);
     client_.setProcessEnvironment(env);
     client_.setWorkingDirectory(home_);
     client_.setProcessChannelMode(QProcess::MergedChannels);
