@@ -21,4 +21,10 @@ QString toSystemAddress(const QUrl& url) {
   return mapped.toString();
 }
 
+QString toSystemTitle(const QString& title) {
+  const QUrl url(title, QUrl::StrictMode);
+  return url.isValid() && url.scheme() == QLatin1String(kInternalScheme) ? toSystemAddress(url)
+                                                                         : title;
+}
+
 }  // namespace vesk

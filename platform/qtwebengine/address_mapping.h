@@ -15,6 +15,9 @@ extern const char kInternalScheme[];
 QUrl toEngineUrl(const QString& address);
 QUrl toEngineUrl(const std::wstring& address);
 QString toSystemAddress(const QUrl& url);
+// The engine titles a page without its own title by its address: an internal one shows as the
+// built-in address.
+QString toSystemTitle(const QString& title);
 
 }  // namespace vesk
 

@@ -277,7 +277,7 @@ void EngineBrowser::connectPage() {
     });
   });
   QObject::connect(page, &QWebEnginePage::titleChanged, page, [this](const QString& title) {
-    const std::wstring text = title.toStdWString();
+    const std::wstring text = toSystemTitle(title).toStdWString();
     post([text](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
       delegate.OnSetTitle(self, text);
     });

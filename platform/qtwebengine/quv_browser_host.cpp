@@ -65,7 +65,7 @@ CefRefPtr<EngineBrowser> QuvBrowserHostPrivate::create(unsigned long parent, Eng
   }
   // The pop-up has been loading hidden; its program learns where it stands now.
   const std::wstring address = toSystemAddress(page->url()).toStdWString();
-  const std::wstring title = page->title().toStdWString();
+  const std::wstring title = toSystemTitle(page->title()).toStdWString();
   browser->post([address, title](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> created) {
     delegate.OnPopupCreated(created);
     if (!address.empty()) delegate.OnSetAddress(created, address);

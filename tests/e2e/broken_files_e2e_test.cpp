@@ -27,21 +27,6 @@ class BrokenFiles : public test::ClientFixture {
     server_.route("/home", page("Home Page", "#e2a72a"));
     ClientFixture::SetUp();
   }
-
-  QString log() const {
-    QFile file(home_ + "/client.log");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
-
-  Window waitForWindow() {
-    Window window = 0;
-    waitUntil([&] {
-      const std::vector<Window> windows = clientWindows();
-      if (!windows.empty()) window = windows[0];
-      return window != 0;
-    });
-    return window;
-  }
 };
 
 TEST_F(BrokenFiles, GarbledConfigGivesAStyledWindowWithIconsAndNamesTheKeys) {
@@ -70,8 +55,8 @@ TEST_F(BrokenFiles, GarbledConfigGivesAStyledWindowWithIconsAndNamesTheKeys) {
   EXPECT_GT(test::shareOf(shot.copy(0, 40, frame.width(), 36), qRgb(0xf7, 0xf7, 0xf7)), 0.3);
 
   // The keys a window reads when it starts and when its page has loaded.
-  ASSERT_TRUE(waitUntil([&] { return log().contains(QLatin1String(" zoom_level ")); }, 30000));
-  const QString text = log();
+  ASSERT_TRUE(waitUntil([&] { return clientLog().contains(QLatin1String(" zoom_level ")); }, 30000));
+  const QString text = clientLog();
   for (const char* key : {"theme", "language", "zoom_level"}) {
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("config\\.ini.* %1 ").arg(key))), 1)
         << key << "\n" << text.toStdString();
@@ -79,6 +64,39 @@ TEST_F(BrokenFiles, GarbledConfigGivesAStyledWindowWithIconsAndNamesTheKeys) {
   QFile file(config);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), garbage) << "the file changed without a setting being changed";
+}
+
+TEST_F(BrokenFiles, TruncatedArchiveIsLoggedOnceAndNeverShowsTheInternalScheme) {
+  const QString archive = app_ + "/webapp.zip";
+  QFile shipped(QFileInfo(archive).symLinkTarget());
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  const QByteArray whole = shipped.readAll();
+  ASSERT_TRUE(QFile::remove(archive));
+  QFile truncated(archive);
+  ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+  truncated.write(whole.left(whole.size() / 2));
+  truncated.close();
+
+  startClient();
+  const Window window = waitForWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+  const QRect frame = desktop_.geometry(window);
+  ASSERT_TRUE(desktop_.xdotool({"windowactivate", "--sync", QString::number(window)}));
+  ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
+                                QString::number(frame.top() + 58), "click", "1"}));
+  ASSERT_TRUE(desktop_.xdotool({"key", "ctrl+a"}));
+  ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", "chrome://settings/index"}));
+  ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
+
+  // The engine titles the page it could not load by its address: the built-in one.
+  ASSERT_TRUE(waitUntil([&] { return desktop_.title(window) != QLatin1String("Portal Start"); }))
+      << "the settings page never replaced the portal";
+  EXPECT_TRUE(waitForTitle(window, QStringLiteral("chrome://settings/index")))
+      << desktop_.title(window).toStdString();
+  const QString text = clientLog();
+  EXPECT_EQ(text.count(QStringLiteral("webapp.zip")), 1) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("truncated"))) << text.toStdString();
 }
 
 }  // namespace

@@ -224,6 +224,15 @@ class ClientFixture : public ::testing::Test {
     ASSERT_TRUE(server_.start());
     ASSERT_TRUE(desktop_.start());
     home_ = test::homeDir();
+    // The tests of one binary share its HOME: each starts from an empty one.
+    const QDir home(home_);
+    for (const QFileInfo& entry :
+         home.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+      if (entry.isDir() && !entry.isSymLink())
+        QDir(entry.absoluteFilePath()).removeRecursively();
+      else
+        QFile::remove(entry.absoluteFilePath());
+    }
     installProgram();
     writeUserSettings();
   }
@@ -306,6 +315,23 @@ class ClientFixture : public ::testing::Test {
       if (desktop_.pidOf(w) == static_cast<unsigned long>(client_.processId())) mine.push_back(w);
     }
     return mine;
+  }
+
+  // What the program has written to standard output and error so far.
+  QString clientLog() const {
+    QFile file(home_ + "/client.log");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  }
+
+  // The program's first window once the window manager manages it; 0 when none came.
+  Window waitForWindow() {
+    Window window = 0;
+    waitUntil([&] {
+      const std::vector<Window> windows = clientWindows();
+      if (!windows.empty()) window = windows[0];
+      return window != 0;
+    });
+    return window;
   }
 
   bool waitForTitle(Window window, const QString& title) {

@@ -48,16 +48,6 @@ class PageFailures : public test::ClientFixture {
     zip.start(QStringLiteral("zip"), {"-q", "-X", "-P", "korvid", "webapp.zip", "error.page"});
     ASSERT_TRUE(zip.waitForFinished(30000) && zip.exitCode() == 0);
   }
-
-  Window waitForWindow() {
-    Window window = 0;
-    waitUntil([&] {
-      const std::vector<Window> windows = clientWindows();
-      if (!windows.empty()) window = windows[0];
-      return window != 0;
-    });
-    return window;
-  }
 };
 
 TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {

@@ -14,6 +14,7 @@
 #include "platform/quv_browser_host.h"
 #include "platform/vesk.h"
 #include "tests/platform/recording_delegate.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -102,12 +103,21 @@ TEST_P(BadArchiveTest, NothingIsServedAndTheLoadFails) {
   }
   // A good mapping first, so that the failure must also take it away.
   ASSERT_TRUE(vesk::InsertResourceFileMap(L"settings", archive.toStdWString(), L"korvid"));
+  test::expectQtWarning(path + (GetParam().notAZip ? " is not a whole zip archive"
+                                                   : " has an entry that does not read back"));
   EXPECT_FALSE(vesk::InsertResourceFileMap(L"settings", path.toStdWString(), GetParam().password));
   open(L"chrome://settings/index");
   const int error = delegate.waitFor("loadError");
   ASSERT_GE(error, 0);
   EXPECT_EQ(delegate.at(error).detail, L"chrome://settings/index");
   EXPECT_EQ(delegate.find("title", [](const Event& e) { return e.text == L"Settings page"; }), -1);
+  // The engine titles the page it could not load by its address: the built-in one.
+  EXPECT_GE(delegate.waitFor("title", [](const Event& e) {
+              return e.text == L"chrome://settings/index";
+            }), 0);
+  EXPECT_EQ(delegate.find("title", [](const Event& e) {
+              return e.text.find(L"quv-") != std::wstring::npos;
+            }), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, BadArchiveTest,
