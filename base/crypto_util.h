@@ -15,7 +15,8 @@ extern const std::string base32EncodeTable;
 // Upper-case letters and '2' to '7' only.
 extern const std::unordered_map<char, unsigned char> base32DecodeTable;
 
-enum Base32EncodePolicy {
+// Any other value counts as unpadded, so the type holds any int.
+enum Base32EncodePolicy : int {
   kBase32Padded = 0,  // "=" up to a multiple of 8 characters
   kBase32Unpadded = 1,
 };

@@ -27,8 +27,16 @@ function(panora_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  set(environment QTWEBENGINE_DISABLE_SANDBOX=1 PANORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+                  PANORA_OUT_DIR=${PANORA_OUT_DIR})
+  if(PANORA_SANITIZE)
+    # Every finding fails the test; tests/sanitizers/ubsan.supp says why each suppression is
+    # there. Leaks are not checked: Qt and the engine keep memory until the process ends.
+    list(APPEND environment ASAN_OPTIONS=detect_leaks=0
+      UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/ubsan.supp)
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1;PANORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PANORA_OUT_DIR=${PANORA_OUT_DIR}")
+    ENVIRONMENT "${environment}")
 endfunction()
 
 # panora_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>]): a libFuzzer target, built only

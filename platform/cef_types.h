@@ -1,10 +1,12 @@
 #ifndef PLATFORM_CEF_TYPES_H_
 #define PLATFORM_CEF_TYPES_H_
 
-// The engine's enumerations, with the engine's numeric values.
+// The engine's enumerations, with the engine's numeric values. Values cross from the engine and
+// from pages as plain integers, so every enumeration holds any int: an unknown value is handled,
+// never undefined.
 
 // How a navigation came about: a source value in the low byte, qualifier flags above it.
-enum cef_transition_type_t {
+enum cef_transition_type_t : int {
   TT_LINK = 0,
   TT_EXPLICIT = 1,
   TT_AUTO_SUBFRAME = 3,
@@ -24,14 +26,14 @@ enum cef_transition_type_t {
 };
 
 // Network error codes of the engine.
-enum cef_errorcode_t {
+enum cef_errorcode_t : int {
   ERR_NONE = 0,
 #define NET_ERROR(name, value) ERR_##name = value,
 #include "platform/net_error_list.h"
 #undef NET_ERROR
 };
 
-enum cef_log_severity_t {
+enum cef_log_severity_t : int {
   LOGSEVERITY_DEFAULT = 0,
   LOGSEVERITY_VERBOSE = 1,
   LOGSEVERITY_DEBUG = LOGSEVERITY_VERBOSE,
@@ -43,7 +45,7 @@ enum cef_log_severity_t {
 };
 
 // Where a page asked a new page to open.
-enum cef_window_open_disposition_t {
+enum cef_window_open_disposition_t : int {
   WOD_UNKNOWN = 0,
   WOD_CURRENT_TAB,
   WOD_SINGLETON_TAB,
@@ -56,29 +58,29 @@ enum cef_window_open_disposition_t {
   WOD_IGNORE_ACTION,
 };
 
-enum cef_process_id_t {
+enum cef_process_id_t : int {
   PID_BROWSER = 0,
   PID_RENDERER = 1,
 };
 
-enum cef_thread_id_t {
+enum cef_thread_id_t : int {
   TID_UI = 0,
 };
 
-enum cef_jsdialog_type_t {
+enum cef_jsdialog_type_t : int {
   JSDIALOGTYPE_ALERT = 0,
   JSDIALOGTYPE_CONFIRM,
   JSDIALOGTYPE_PROMPT,
 };
 
-enum cef_file_dialog_mode_t {
+enum cef_file_dialog_mode_t : int {
   FILE_DIALOG_OPEN = 0,
   FILE_DIALOG_OPEN_MULTIPLE = 1,
   FILE_DIALOG_OPEN_FOLDER = 2,
   FILE_DIALOG_SAVE = 3,
 };
 
-enum cef_key_event_type_t {
+enum cef_key_event_type_t : int {
   KEYEVENT_RAWKEYDOWN = 0,
   KEYEVENT_KEYDOWN,
   KEYEVENT_KEYUP,
@@ -86,7 +88,7 @@ enum cef_key_event_type_t {
 };
 
 // Modifier flags of key events, combined bitwise.
-enum cef_event_flags_t {
+enum cef_event_flags_t : int {
   EVENTFLAG_NONE = 0,
   EVENTFLAG_CAPS_LOCK_ON = 1 << 0,
   EVENTFLAG_SHIFT_DOWN = 1 << 1,
@@ -105,7 +107,7 @@ enum cef_event_flags_t {
 };
 
 // The kind of an entry of a list value.
-enum cef_value_type_t {
+enum cef_value_type_t : int {
   VTYPE_INVALID = 0,
   VTYPE_NULL,
   VTYPE_BOOL,
@@ -118,7 +120,7 @@ enum cef_value_type_t {
 };
 
 // Attributes of a property set on a script object, combined bitwise.
-enum cef_v8_propertyattribute_t {
+enum cef_v8_propertyattribute_t : int {
   V8_PROPERTY_ATTRIBUTE_NONE = 0,
   V8_PROPERTY_ATTRIBUTE_READONLY = 1 << 0,
   V8_PROPERTY_ATTRIBUTE_DONTENUM = 1 << 1,
@@ -126,7 +128,7 @@ enum cef_v8_propertyattribute_t {
 };
 
 // The protocol of a secure connection; 8 is the engine build's GM TLS.
-enum cef_ssl_version_t {
+enum cef_ssl_version_t : int {
   SSL_CONNECTION_VERSION_UNKNOWN = 0,
   SSL_CONNECTION_VERSION_SSL2 = 1,
   SSL_CONNECTION_VERSION_SSL3 = 2,
@@ -139,7 +141,7 @@ enum cef_ssl_version_t {
 };
 
 // Whether a secure page showed or ran content that came over an insecure connection.
-enum cef_ssl_content_status_t {
+enum cef_ssl_content_status_t : int {
   SSL_CONTENT_NORMAL_CONTENT = 0,
   SSL_CONTENT_DISPLAYED_INSECURE_CONTENT = 1 << 0,
   SSL_CONTENT_RAN_INSECURE_CONTENT = 1 << 1,
