@@ -72,6 +72,9 @@ class Desktop {
     if (!server_.waitForStarted() ||
         !waitUntil([&] { return (display_ = XOpenDisplay(name_.toLatin1().constData())); }, 20000))
       return false;
+    // The program's windows come and go while the test reads them: a window gone between
+    // listing and reading is not an error of the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), name_);
     windowManager_.setProcessEnvironment(env);
