@@ -143,6 +143,7 @@ void EngineBrowser::close() {
     self->post([](BrowserDelegate& later, CefRefPtr<EngineBrowser> closed) {
       later.OnBrowserClosed(closed);
       closed->closingWindow_ = 0;
+      if (closed->host_) closed->host_->closed(closed->id_);
     });
   });
 }
