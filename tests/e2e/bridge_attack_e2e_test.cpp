@@ -4,7 +4,7 @@
 // requests with whatever was captured or guessed. Nothing changes: the settings file, the site
 // list and the download record stay byte for byte, and no file or folder is opened. The same
 // program then serves its built-in pages as the user asks: the settings page saves the home
-// page and adds a site.
+// page and adds a site, the downloads page lists a record and opens its file.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "applications/client/client/download_record.h"
-#include "tests/support/local_http_server.h"
-#include "tests/support/test_environment.h"
 // Last: it brings Xlib.
-#include "tests/e2e/desktop_fixture.h"
+#include "tests/e2e/client_fixture.h"
 
 namespace {
 
-using namespace e2e;
+using test::kWaitMs;
+using test::page;
+using test::waitUntil;
 
 QByteArray fileBytes(const QString& path) {
   QFile file(path);
@@ -88,7 +88,7 @@ QByteArray scripted(const char* title, const QByteArray& script) {
          "</script></head><body><script>" + script + "</script></body></html>";
 }
 
-class BridgeAttackEndToEnd : public ClientFixture {
+class BridgeAttackEndToEnd : public test::ClientFixture {
  protected:
   void SetUp() override {
     QFile capture(test::sourceDir() + "/tests/security/data/capture_attack.js");
@@ -96,13 +96,11 @@ class BridgeAttackEndToEnd : public ClientFixture {
     server_.route("/", scripted("Attacker", capture.readAll() + kAttacker));
     server_.route("/helper", scripted("Helper", kHelper));
     server_.route("/home", page("Home Page", "#e2a72a"));
-    ASSERT_TRUE(server_.start());
-    installProgram(server_.url("/").toString(), server_.url("/home").toString());
-    writeUserSettings(server_.url("/home").toString());
-    // One finished download, which a served call could forget.
-    downloaded_ = home_ + "/Downloads/report.pdf";
+    ClientFixture::SetUp();
+    // One finished download whose file exists, as the downloads page lists it.
+    const QString downloaded = home_ + "/Downloads/report.pdf";
     ASSERT_TRUE(QDir().mkpath(home_ + "/Downloads"));
-    QFile file(downloaded_);
+    QFile file(downloaded);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("%PDF-1.4\n");
     file.close();
@@ -115,7 +113,7 @@ class BridgeAttackEndToEnd : public ClientFixture {
     download_record::SetFieldText(record.state, "complete");
     download_record::SetFieldText(record.startTime, "2024-01-01 08:00:00");
     download_record::SetFieldText(record.endTime, "2024-01-01 08:00:01");
-    download_record::SetFieldText(record.savePath, downloaded_.toStdString());
+    download_record::SetFieldText(record.savePath, downloaded.toStdString());
     ASSERT_TRUE(download_record::SaveRecords((home_ + "/downloaded.dat").toStdString(), {record}));
     // The desktop's opener, replaced by one that only notes what it was asked to open.
     const QString bin = home_ + "/bin";
@@ -128,6 +126,15 @@ class BridgeAttackEndToEnd : public ClientFixture {
   }
 
   QString opened() const { return home_ + "/opened.txt"; }
+  QString configPath() const { return home_ + "/.config/client/config.ini"; }
+
+  // The user's home page, read from the file itself: the program writes it.
+  QString storedHomePage() const {
+    for (const QByteArray& line : fileBytes(configPath()).split('\n')) {
+      if (line.trimmed().startsWith("home_page=")) return QString::fromUtf8(line.trimmed().mid(10));
+    }
+    return QString();
+  }
 
   // The query of the first report `what`, once it came.
   QUrlQuery waitForReport(const QString& what) {
@@ -164,8 +171,6 @@ class BridgeAttackEndToEnd : public ClientFixture {
     return true;
   }
 
-  test::LocalHttpServer server_;
-  QString downloaded_;
 };
 
 TEST_F(BridgeAttackEndToEnd, AWebSiteReachesNoNativeCodeWhileBuiltInPagesWork) {
@@ -175,7 +180,7 @@ TEST_F(BridgeAttackEndToEnd, AWebSiteReachesNoNativeCodeWhileBuiltInPagesWork) {
   QProcessEnvironment environment;
   environment.insert("PATH", home_ + "/bin:" + qEnvironmentVariable("PATH"));
   startClient(environment);
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
 
   EXPECT_EQ(waitForReport("capture").queryItemValue("seen").toStdString(), "0");
@@ -198,13 +203,25 @@ TEST_F(BridgeAttackEndToEnd, AWebSiteReachesNoNativeCodeWhileBuiltInPagesWork) {
   ASSERT_TRUE(focusInPage(frame, 1));
   ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", home}));
   ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
-  EXPECT_TRUE(waitUntil([&] { return storedSetting("home_page") == home; }, 30000))
-      << storedSetting("home_page").toStdString();
+  EXPECT_TRUE(waitUntil([&] { return storedHomePage() == home; }, 30000))
+      << storedHomePage().toStdString();
   // Home page field, its button, the language, then the site address.
   ASSERT_TRUE(focusInPage(frame, 4));
   ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", "gm.example.org"}));
   ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
   EXPECT_TRUE(waitUntil([&] { return fileBytes(app_ + "/wtpd") != sites; }, 30000));
+
+  ASSERT_TRUE(typeAddress(frame, "chrome://settings/downloads"));
+  ASSERT_TRUE(waitForTitle(window, "Downloads"));
+  // The record's first button opens its file.
+  const QByteArray file = (home_ + "/Downloads/report.pdf").toUtf8();
+  bool openedFile = false;
+  for (int attempt = 0; attempt < 5 && !openedFile; ++attempt) {
+    ASSERT_TRUE(focusInPage(frame, 1));
+    ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
+    openedFile = waitUntil([&] { return fileBytes(opened()).contains(file); }, 10000);
+  }
+  EXPECT_TRUE(openedFile) << fileBytes(opened()).toStdString();
 
 
   desktop_.requestClose(window);

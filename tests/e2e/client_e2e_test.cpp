@@ -1,21 +1,14 @@
-// The real program on its own X display with a window manager, against pages served on
-// 127.0.0.1: what a user sees and gets from the first window to the end of the program.
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QRect>
-#include <QSize>
-
-#include "tests/support/local_http_server.h"
-#include "tests/support/test_environment.h"
-// Last: it brings Xlib, whose macros clash with Qt's names.
-#include "tests/e2e/desktop_fixture.h"
+// The real program from the portal to the end of the program: what a user sees and gets.
+#include "tests/e2e/client_fixture.h"
 
 namespace {
 
-using namespace e2e;
+using test::kWaitMs;
+using test::page;
+using test::shareOf;
+using test::waitUntil;
 
-class ClientEndToEnd : public ClientFixture {
+class ClientEndToEnd : public test::ClientFixture {
  protected:
   void SetUp() override {
     server_.route("/", page("Portal Start", "#2a7ae2"));
@@ -25,19 +18,13 @@ class ClientEndToEnd : public ClientFixture {
         "<html><head><title>Form Page</title></head><body style='margin:0'>"
         "<input style='position:absolute;left:0;top:0;width:600px;height:200px' "
         "oninput=\"document.title='typed:'+this.value\"></body></html>"));
-    ASSERT_TRUE(server_.start());
-    installProgram(server_.url("/").toString(), server_.url("/home").toString());
-    writeUserSettings(server_.url("/home").toString());
+    ClientFixture::SetUp();
   }
-
-  QString storedTheme() const { return storedSetting("theme"); }
-
-  test::LocalHttpServer server_;
 };
 
 TEST_F(ClientEndToEnd, BrowsesFromThePortalToTheEnd) {
   startClient();
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 

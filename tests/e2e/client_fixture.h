@@ -1,35 +1,54 @@
-#ifndef TESTS_E2E_DESKTOP_FIXTURE_H_
-#define TESTS_E2E_DESKTOP_FIXTURE_H_
+#ifndef TESTS_E2E_CLIENT_FIXTURE_H_
+#define TESTS_E2E_CLIENT_FIXTURE_H_
 
+// The real program on its own X display with a window manager, against pages served on
+// 127.0.0.1: the desktop, the installed program and the waits that end-to-end tests share.
 #include <gtest/gtest.h>
 
-#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QRect>
-#include <QString>
-#include <QStringList>
+#include <QSettings>
+#include <QThread>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "tests/support/local_http_server.h"
+#include "tests/support/test_environment.h"
 
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-// The real program on its own X display with a window manager, as on a desktop, for tests that
-// drive it as a user would.
-namespace e2e {
+namespace test {
 
-const int kWaitMs = 90000;
 
-// A page of one colour with its title as heading.
-QByteArray page(const char* title, const char* colour);
+inline constexpr int kWaitMs = 90000;
+
+inline QByteArray page(const char* title, const char* colour) {
+  return QByteArray("<html><head><title>") + title +
+         "</title></head><body style=\"margin:0;background:" + colour +
+         "\"><h1>" + title + "</h1></body></html>";
+}
 
 // Polls until `condition` holds; the program and the X server run in other processes.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs);
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QThread::msleep(50);
+  }
+  return true;
+}
 
 // A private X server with an EWMH window manager, as on a desktop.
 class Desktop {
@@ -178,38 +197,140 @@ class Desktop {
 };
 
 // The share of a colour among the pixels of an image.
-double shareOf(const QImage& image, QRgb colour);
+inline double shareOf(const QImage& image, QRgb colour) {
+  if (image.isNull()) return 0;
+  qint64 hits = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++hits;
+    }
+  }
+  return double(hits) / (double(image.width()) * image.height());
+}
 
-// The program's deliverables installed in the test's HOME and run there on a private desktop.
+// The real program installed in the test's HOME with a deployment that points at the local
+// server, and a desktop to show it on. A test adds its routes, then calls this SetUp.
 class ClientFixture : public ::testing::Test {
  protected:
   // The local server's thread needs an application object; this process shows no window.
-  static void SetUpTestSuite();
-  void TearDown() override;
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "e2e_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+  }
 
-  // Starts the desktop and installs the program with a deployment whose portal starts at
-  // `portalStart` and whose home is `portalHome`. The executable and the site list are copies
-  // (the program writes the list), the rest are links to the build's output.
-  void installProgram(const QString& portalStart, const QString& portalHome);
-  void writeUserSettings(const QString& homePage);
-  // A value of section `default` of the user's config.ini, read from the file itself: the
-  // program writes it from another process.
-  QString storedSetting(const QByteArray& key) const;
+  void SetUp() override {
+    ASSERT_TRUE(server_.start());
+    ASSERT_TRUE(desktop_.start());
+    home_ = test::homeDir();
+    installProgram();
+    writeUserSettings();
+  }
+
+  void TearDown() override {
+    if (client_.state() != QProcess::NotRunning) {
+      client_.kill();
+      client_.waitForFinished(10000);
+    }
+    QFile log(home_ + "/client.log");
+    if (HasFailure() && log.open(QIODevice::ReadOnly))
+      std::fprintf(stderr, "client output:\n%s\n", log.readAll().constData());
+  }
+
+  // The program's deliverables beside copies of the executable and of the site list (which the
+  // program writes), with this test's deployment.
+  void installProgram() {
+    app_ = home_ + QStringLiteral("/app");
+    ASSERT_TRUE(QDir().mkpath(app_));
+    const QDir out(test::outDir());
+    for (const QFileInfo& entry : out.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+      if (entry.fileName() == QLatin1String("client") || entry.fileName() == QLatin1String("wtpd")) {
+        ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), app_ + "/" + entry.fileName()));
+      } else if (entry.fileName() != QLatin1String("deployment.ini")) {
+        ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), app_ + "/" + entry.fileName()));
+      }
+    }
+    QFile deployment(app_ + "/deployment.ini");
+    ASSERT_TRUE(deployment.open(QIODevice::WriteOnly));
+    QFile shipped(test::outDir() + "/deployment.ini");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QString base = server_.url("/").toString();
+    for (const QByteArray& line : shipped.readAll().split('\n')) {
+      if (line.startsWith("portal_start_url="))
+        deployment.write("portal_start_url=" + base.toUtf8() + "\n");
+      else if (line.startsWith("portal_home_url="))
+        deployment.write("portal_home_url=" + base.toUtf8() + "home\n");
+      else
+        deployment.write(line + "\n");
+    }
+  }
+
+  void writeUserSettings() {
+    QSettings settings(home_ + "/.config/client/config.ini", QSettings::IniFormat);
+    settings.setValue("default/theme", "light");
+    settings.setValue("default/language", "en-US");
+    settings.setValue("default/home_page", server_.url("/home").toString());
+    settings.setValue("default/zoom_level", 0.0);
+  }
+
+  // Read from the file itself: the program writes it from another process.
+  QString storedTheme() const {
+    QFile file(home_ + "/.config/client/config.ini");
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    for (const QByteArray& line : file.readAll().split('\n')) {
+      if (line.trimmed().startsWith("theme=")) return QString::fromUtf8(line.trimmed().mid(6));
+    }
+    return QString();
+  }
+
   // `environment` adds to or replaces variables of the program's environment.
-  void startClient(const QProcessEnvironment& environment = QProcessEnvironment());
-  // The program's top-level windows that the window manager manages.
-  std::vector<Window> clientWindows() const;
-  // The program's only window, once it shows.
-  Window waitForWindow();
-  bool waitForTitle(Window window, const QString& title);
-  QString configPath() const { return home_ + "/.config/client/config.ini"; }
+  void startClient(const QProcessEnvironment& environment = QProcessEnvironment()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), desktop_.name());
+    env.insert(QStringLiteral("HOME"), home_);
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.insert(environment);
+    client_.setProcessEnvironment(env);
+    client_.setWorkingDirectory(home_);
+    client_.setProcessChannelMode(QProcess::MergedChannels);
+    client_.setStandardOutputFile(home_ + "/client.log");
+    client_.start(app_ + "/client", QStringList());
+    ASSERT_TRUE(client_.waitForStarted());
+  }
 
+  // The program's top-level windows that the window manager manages.
+  std::vector<Window> clientWindows() const {
+    std::vector<Window> mine;
+    for (Window w : desktop_.rootWindows("_NET_CLIENT_LIST")) {
+      if (desktop_.pidOf(w) == static_cast<unsigned long>(client_.processId())) mine.push_back(w);
+    }
+    return mine;
+  }
+
+  // The program's one window once it shows, or 0.
+  Window waitForOnlyWindow() const {
+    Window window = 0;
+    waitUntil([&] {
+      const std::vector<Window> windows = clientWindows();
+      if (windows.size() == 1) window = windows[0];
+      return window != 0;
+    });
+    return window;
+  }
+
+  bool waitForTitle(Window window, const QString& title) {
+    return waitUntil([&] { return desktop_.title(window) == title; });
+  }
+
+  test::LocalHttpServer server_;
   Desktop desktop_;
   QString home_;
   QString app_;
   QProcess client_;
 };
 
-}  // namespace e2e
+}  // namespace test
 
-#endif  // TESTS_E2E_DESKTOP_FIXTURE_H_
+#endif  // TESTS_E2E_CLIENT_FIXTURE_H_
