@@ -2,14 +2,18 @@
 // neither the badge nor the site information call it secure.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QString>
 #include <QTcpServer>
+#include <QUrl>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
+#include "applications/client/panora/domain_info_widget.h"
 #include "applications/client/panora/status_widget.h"
+#include "applications/client/panora/translator.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_browser_host.h"
 #include "platform/cef_browser_settings.h"
@@ -36,6 +40,7 @@ TEST(FailedHttpsTest, ARefusedLoadIsNeverSecure) {
   container.setAttribute(Qt::WA_NativeWindow);
   container.resize(400, 300);
   container.show();
+  Translator::getInstance()->SetLanguage("en-US");
   test::RecordingDelegate delegate;
   vesk::QuvBrowserHost host(&delegate);
 
@@ -62,6 +67,10 @@ TEST(FailedHttpsTest, ARefusedLoadIsNeverSecure) {
     ASSERT_TRUE(ssl);
     EXPECT_FALSE(ssl->IsSecureConnection());
     EXPECT_NE(StatusWidget::badgeType(address, ssl.get()), StatusWidget::Secure);
+    DomainInfoWidget information;
+    information.LoadData(QUrl(address).host(), true, ssl);
+    EXPECT_EQ(information.findChild<QLabel*>("label_domain_state")->text(),
+              Translator::getInstance()->Translate("DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_STATE"));
     host.DelPage(id);
   }
   EXPECT_EQ(selfSigned.requests, 0);
