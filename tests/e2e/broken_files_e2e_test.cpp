@@ -39,7 +39,7 @@ TEST_F(BrokenFiles, GarbledConfigGivesAStyledWindowWithIconsAndNamesTheKeys) {
     file.write(garbage);
   }
   startClient();
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 
@@ -78,7 +78,7 @@ TEST_F(BrokenFiles, TruncatedArchiveIsLoggedOnceAndNeverShowsTheInternalScheme) 
   truncated.close();
 
   startClient();
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
   const QRect frame = desktop_.geometry(window);

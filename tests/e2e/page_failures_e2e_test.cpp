@@ -57,7 +57,7 @@ TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
   environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                      QStringLiteral("--js-flags=--max-old-space-size=64"));
   startClient(environment);
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 

@@ -48,6 +48,8 @@ BrowserViewImpl::BrowserViewImpl(BrowserContext* context, QWidget* parent)
 }
 
 BrowserViewImpl::~BrowserViewImpl() {
+  // The field loses its focus while the widgets go, after the window's state has gone.
+  d->addressEdit->disconnect(this);
   // The page area goes first, before the widgets that embed it.
   EmbedWindow* embedWindow = d->embedWindow;
   d->embedWindow = nullptr;
@@ -157,7 +159,9 @@ void BrowserViewImpl::initUI() {
 
   auto* pageLayout = new QHBoxLayout();
   pageLayout->setObjectName(QStringLiteral("browser_layout"));
-  pageLayout->setContentsMargins(0, 0, 0, 0);
+  // A page's native window takes every press over it: inside the window's 1 px margin it keeps
+  // off the resize band of the left edge (three columns) and of the right and bottom edges (two).
+  pageLayout->setContentsMargins(2, 0, 1, 1);
   pageLayout->addWidget(d->container);
 
   auto* mainLayout = new QVBoxLayout(this);
@@ -179,13 +183,19 @@ void BrowserViewImpl::initPageArea() {
   d->embedWindow->SetBackgroundColor(light ? QColor(Qt::white) : QColor(79, 79, 79));
   d->container = QWidget::createWindowContainer(d->embedWindow, this);
   d->container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // The area settles after the window's own resize (margins, layout): the page follows it.
+  connect(d->embedWindow, &QWindow::widthChanged, this, &BrowserViewImpl::fitCurrentPage);
+  connect(d->embedWindow, &QWindow::heightChanged, this, &BrowserViewImpl::fitCurrentPage);
 }
 
 void BrowserViewImpl::initConnections() {
   connect(d->tabBar, &BrowserTabBar::draggedOut, this, &BrowserViewImpl::onTabDraggedOut);
   connect(d->tabBar, &BrowserTabBar::draggedRelease, this, &BrowserViewImpl::onTabBarReleased);
   connect(d->addressEdit, &QLineEdit::returnPressed, this, &BrowserViewImpl::onAddressEntered);
-  connect(d->addressEdit, &AddressEdit::enteredInput, this, &BrowserViewImpl::releasePageFocus);
+  connect(d->addressEdit, &AddressEdit::enteredInput, this, &BrowserViewImpl::onAddressFocused);
+  connect(d->addressEdit, &QLineEdit::textEdited, this, [this] { d->addressSubmitted = false; });
+  connect(d->addressEdit, &QLineEdit::editingFinished, this,
+          &BrowserViewImpl::showTabAddressAfterEditing);
   connect(d->backButton, &QPushButton::clicked, this, [this] {
     if (d->current) d->context->GoBack(d->current->browserId);
   });
@@ -245,11 +255,14 @@ void BrowserViewImpl::paintEvent(QPaintEvent* event) {
 void BrowserViewImpl::resizeEvent(QResizeEvent* event) {
   FramelessWidget::resizeEvent(event);
   setContentsMargins(1, 1, 1, 1);
-  if (d->current && d->embedWindow) {
-    const QRect area = scaledGeometry(d->embedWindow);
-    d->context->InvalidateView(d->current->browserId, 0, 0, area.width(), area.height());
-  }
+  fitCurrentPage();
   setStyleSheet(QStringLiteral("QTabBar{}"));
+}
+
+void BrowserViewImpl::fitCurrentPage() {
+  if (!d->current || !d->embedWindow) return;
+  const QRect area = scaledGeometry(d->embedWindow);
+  d->context->InvalidateView(d->current->browserId, 0, 0, area.width(), area.height());
 }
 
 void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {

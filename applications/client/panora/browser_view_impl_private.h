@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -46,6 +47,12 @@ inline QRect scaledGeometry(const QWindow* window) {
 }
 
 struct TabBundle {
+  TabBundle() = default;
+  TabBundle(const TabBundle&) = delete;
+  TabBundle& operator=(const TabBundle&) = delete;
+  // The page area may have taken the adopted window with it already.
+  ~TabBundle() { delete adoptedWindow.data(); }
+
   int browserId = 0;
   unsigned long windowHandle = 0;
   scoped_refptr<CefSSLStatus> sslStatus;
@@ -53,6 +60,9 @@ struct TabBundle {
   std::wstring title;
   std::wstring faviconUrl;
   uint32_t activation = 0;
+  // This window's hold on a page that came from another window; freed with the record, so each
+  // move leaves nothing behind.
+  QPointer<QWindow> adoptedWindow;
 };
 
 struct TempBundle {
@@ -92,6 +102,8 @@ class BrowserViewImplPrivate {
   std::unordered_map<int, std::unique_ptr<browser_view_impl::TempBundle>> waiting;
   int nextTempId = -1;
   browser_view_impl::TabBundle* current = nullptr;
+  // Enter was pressed in the address field, and the user has not typed or come back since.
+  bool addressSubmitted = false;
   BrowserContext* context = nullptr;
   std::unique_ptr<Settings> settings;
   // Made by the first cache clear and handed to every later one.

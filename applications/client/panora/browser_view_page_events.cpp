@@ -75,8 +75,11 @@ void BrowserViewImpl::OnSetAddress(scoped_refptr<CefBrowser> browser, const std:
         bundle->sslStatus = entry->GetSSLStatus();
     }
   }
-  if (d->isCurrent(id)) d->addressEdit->UpdateAddress(address, d->current->sslStatus);
-  if (host) host->SetFocus(true);
+  // A page only takes the keyboard from the user when it is what the user looks at, and never
+  // out of the address field while the user types there.
+  if (!d->isCurrent(id) || addressBeingEdited()) return;
+  d->addressEdit->UpdateAddress(address, d->current->sslStatus);
+  if (host && holdsKeyboard()) host->SetFocus(true);
 }
 
 void BrowserViewImpl::OnSetFavicon(scoped_refptr<CefBrowser> browser,
@@ -116,12 +119,26 @@ void BrowserViewImpl::OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr
     if (!authorize.empty() && frameUrl.ToString().find(authorize) != std::string::npos)
       frame->ExecuteJavaScript(CefString(kPassportLayoutScript), frameUrl, 0);
   }
-  if (!browser || !d->settings) return;
+  if (!browser) return;
   scoped_refptr<CefBrowserHost> host = browser->GetHost();
   if (!host) return;
+  refreshSecurityBadge(browser->GetIdentifier(), host);
+  if (!d->settings) return;
   const double stored = d->settings->GetZoomLevel();
   // Written as a negated equality so that a NaN on either side counts as different.
   if (!(stored == host->GetZoomLevel())) host->SetZoomLevel(stored);
+}
+
+void BrowserViewImpl::refreshSecurityBadge(int browserId, const scoped_refptr<CefBrowserHost>& host) {
+  TabBundle* bundle = d->find(browserId);
+  if (!bundle) return;
+  // Content the page pulled in after its address was reported (an http image on an https page)
+  // changes its security state.
+  scoped_refptr<CefNavigationEntry> entry = host->GetVisibleNavigationEntry();
+  if (!entry) return;
+  bundle->sslStatus = entry->GetSSLStatus();
+  if (d->isCurrent(browserId) && !addressBeingEdited())
+    d->addressEdit->UpdateAddress(d->addressEdit->text(), bundle->sslStatus);
 }
 
 void BrowserViewImpl::OnSetFullscreen(scoped_refptr<CefBrowser> browser, bool fullscreen) {
@@ -171,7 +188,10 @@ bool BrowserViewImpl::OnKeyboardEmitted(scoped_refptr<CefBrowser> browser,
   return false;
 }
 
-void BrowserViewImpl::OnGotFocus(scoped_refptr<CefBrowser>) { d->addressEdit->clearFocus(); }
+void BrowserViewImpl::OnGotFocus(scoped_refptr<CefBrowser>) {
+  d->addressEdit->clearFocus();
+  showTabAddressAfterEditing();
+}
 
 int BrowserViewImpl::OnSelectClientCertificate(
     scoped_refptr<CefBrowser>, bool, const CefString&, int,

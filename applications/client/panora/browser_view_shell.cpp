@@ -1,5 +1,6 @@
 #include "applications/client/panora/browser_view_impl.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -28,10 +29,13 @@ QString addressFromInput(const QString& typed, const QString& searchHost) {
   static const QRegularExpression ipv6(
       R"(^((?:[A-F0-9]{1,4}:){7}[A-F0-9]{1,4})(:\d+)?/?($|[/?#]))",
       QRegularExpression::CaseInsensitiveOption);
+  // Exactly as written: "LOCALHOST" is left to the search.
+  static const QRegularExpression localhost(R"(^localhost(:\d+)?/?($|[/?#]))");
   // The patterns come before the scheme test: URL parsing takes "example.com:8080" for a
-  // scheme "example.com" and "fe80:0:…" for a scheme "fe80", which no page could load.
+  // scheme "example.com", "localhost:8080" for a scheme "localhost" and "fe80:0:…" for a scheme
+  // "fe80", which no page could load.
   QString candidate;
-  if (typed == QLatin1String("localhost") || hostName.match(typed).hasMatch() ||
+  if (localhost.match(typed).hasMatch() || hostName.match(typed).hasMatch() ||
       ipv4.match(typed).hasMatch()) {
     candidate = QStringLiteral("http://") + typed;
   } else {
@@ -57,7 +61,35 @@ QString addressFromInput(const QString& typed, const QString& searchHost) {
 void BrowserViewImpl::onAddressEntered() {
   const QString address =
       addressFromInput(d->addressEdit->text(), fromUtf8(deployment().webSearchHost()));
+  // Editing ends with the load: the page's next address shows and takes the keyboard.
+  d->addressSubmitted = true;
   LoadUrl(address.toStdWString());
+}
+
+void BrowserViewImpl::onAddressFocused() {
+  d->addressSubmitted = false;
+  releasePageFocus();
+}
+
+bool BrowserViewImpl::addressBeingEdited() const {
+  // The field stays this window's focus while another window has the keyboard.
+  return focusWidget() == d->addressEdit && !d->addressSubmitted;
+}
+
+void BrowserViewImpl::showTabAddressAfterEditing() {
+  if (addressBeingEdited() || d->addressSubmitted || !d->current) return;
+  d->addressEdit->UpdateAddress(QString::fromStdWString(d->current->url), d->current->sslStatus);
+}
+
+bool BrowserViewImpl::holdsKeyboard() const {
+  const QWindow* focused = QGuiApplication::focusWindow();
+  if (!focused) return false;
+  if (focused == windowHandle()) return true;
+  // A page's native window is a window of its own to Qt.
+  for (const auto& entry : d->tabs) {
+    if (entry.second->windowHandle == static_cast<unsigned long>(focused->winId())) return true;
+  }
+  return false;
 }
 
 void BrowserViewImpl::releasePageFocus() {

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <iostream>
 #include <vector>
 
 #include "applications/client/panora/browser_view_impl_private.h"
@@ -197,15 +198,18 @@ void BrowserViewImpl::onTabDraggedOut(int index) {
   drag->setMimeData(new QMimeData());
   drag->setHotSpot(QPoint(10, 10));
   drag->setPixmap(d->tabBar->grab(d->tabBar->tabRect(index)));
-  // Nothing is dropped: where the cursor is when the drag goes away decides the move.
-  connect(drag, &QObject::destroyed, this, [this, index] { onTabDragEnded(index); });
+  // Nothing is dropped: where the cursor is when the drag goes away decides the move. Tabs may
+  // close meanwhile, so the page is remembered, not its place in the strip.
+  const int browserId = d->tabBar->tabData(index).toInt();
+  connect(drag, &QObject::destroyed, this, [this, browserId] { onTabDragEnded(browserId); });
   drag->exec(Qt::IgnoreAction);
 }
 
-void BrowserViewImpl::onTabDragEnded(int index) {
+void BrowserViewImpl::onTabDragEnded(int browserId) {
   const QPoint cursor = d->tabBar->mapFromGlobal(QCursor::pos());
   if (d->tabBar->contentsRect().contains(cursor)) return;
-  detachTab(index, attachTargetUnderCursor());
+  const int index = getTabbarIndexByData(browserId);
+  if (index != -1) detachTab(index, attachTargetUnderCursor());
 }
 
 void BrowserViewImpl::onTabBarReleased() {
@@ -215,8 +219,15 @@ void BrowserViewImpl::onTabBarReleased() {
 }
 
 void BrowserViewImpl::AttachBrowser(BrowserInfo info) {
+  std::unique_ptr<QWindow> page(
+      info.windowHandle ? QWindow::fromWinId(static_cast<WId>(info.windowHandle)) : nullptr);
+  if (!page) {
+    // No window shows the page any more: it closes, and a window made for it goes with it.
+    std::cerr << "AttachBrowser: page " << info.browserId << " has no native window" << std::endl;
+    d->context->DelPage(info.browserId);
+    return;
+  }
   if (d->tabBar->count() == 0) move(QCursor::pos());
-  QWindow* page = QWindow::fromWinId(info.windowHandle);
   page->setParent(d->embedWindow);
 
   // A page this window already shows (never expected) must not leave a stale tab behind.
@@ -230,6 +241,7 @@ void BrowserViewImpl::AttachBrowser(BrowserInfo info) {
   bundle->url = info.url;
   bundle->title = info.title;
   bundle->faviconUrl = info.faviconUrl;
+  bundle->adoptedWindow = page.release();
   d->tabs[info.browserId] = std::move(bundle);
 
   const int index = getTabbarIndexByData(info.browserId);
