@@ -1,6 +1,9 @@
 #include "applications/client/client/browser_context_impl_private.h"
 
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
 
 #include <json/value.h>
 
@@ -10,12 +13,22 @@
 #include "platform/cef_frame.h"
 
 void BrowserContextImplPrivate::loadDwonloadInfo() {
+  download_record::RemoveLeftoverTemporaries(download_record::kRecordFile);
   downloadedInfos = download_record::LoadRecords(download_record::kRecordFile);
 }
 
 void BrowserContextImplPrivate::flushDownloadInfo() {
   std::cout << "flushDownloadInfo" << std::endl;
-  download_record::SaveRecords(download_record::kRecordFile, downloadedInfos);
+  // The records stay in memory, and every later change and the end of the program save them
+  // all again.
+  std::string problem;
+  if (!download_record::SaveRecords(download_record::kRecordFile, downloadedInfos, &problem)) {
+    std::error_code unknown;
+    std::cerr << "The download record "
+              << std::filesystem::absolute(download_record::kRecordFile, unknown).string()
+              << " was not saved: " << problem
+              << "; it is saved again at the next change and at exit" << std::endl;
+  }
 }
 
 void BrowserContextImplPrivate::syncDownloadInfo(int browserId) {

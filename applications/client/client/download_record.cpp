@@ -1,8 +1,12 @@
 #include "applications/client/client/download_record.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +35,9 @@ namespace download_record {
 namespace {
 
 constexpr size_t kRecordSize = sizeof(DownloadedInfo);
+
+// What a save's temporary file adds to the record file's name.
+constexpr char kTemporarySuffix[] = ".XXXXXX";
 
 // Seconds from 1601-01-01 to 1970-01-01, less the eight hours of UTC+8.
 constexpr int64_t kEpochShiftToBeijing = 11644473600LL - 8 * 3600;
@@ -148,26 +155,66 @@ std::vector<DownloadedInfo> LoadRecords(const std::string& path) {
   return records;
 }
 
-bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& records) {
-  std::string temporary = path + ".XXXXXX";
+bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& records,
+                 std::string* why) {
+  std::string problem;
+  std::string temporary = path + kTemporarySuffix;
   const int fd = ::mkstemp(&temporary[0]);
-  if (fd < 0)
+  if (fd < 0) {
+    problem = "cannot create " + temporary + ": " + std::strerror(errno);
+    if (why)
+      *why = problem;
     return false;
+  }
   // mkstemp makes the file private; give it the mode a plainly created file would have.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+  const auto fail = [&](const char* step) {
+    if (problem.empty())
+      problem = std::string(step) + " " + temporary + ": " + std::strerror(errno);
+  };
+  if (::fchmod(fd, 0666 & ~mask) != 0)
+    fail("cannot set the mode of");
   unsigned char bytes[kRecordSize];
-  for (size_t i = 0; ok && i < records.size(); ++i) {
+  for (size_t i = 0; problem.empty() && i < records.size(); ++i) {
     encode(records[i], bytes);
-    ok = writeAll(fd, bytes, kRecordSize);
+    if (!writeAll(fd, bytes, kRecordSize))
+      fail("cannot write");
   }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok)
-    std::remove(temporary.c_str());
-  return ok;
+  if (problem.empty() && ::fsync(fd) != 0)
+    fail("cannot write");
+  if (::close(fd) != 0)
+    fail("cannot write");
+  if (problem.empty() && std::rename(temporary.c_str(), path.c_str()) != 0)
+    problem = "cannot replace " + path + ": " + std::strerror(errno);
+  if (problem.empty())
+    return true;
+  std::remove(temporary.c_str());
+  if (why)
+    *why = problem;
+  return false;
+}
+
+void RemoveLeftoverTemporaries(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  const std::string prefix = LastPathComponent(path) + ".";
+  // mkstemp's six letters and digits, so that no other file beside the record is touched.
+  const size_t length = prefix.size() + std::strlen(kTemporarySuffix) - 1;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir)
+    return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != length || name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    const bool temporary =
+        std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    if (temporary)
+      std::remove((folder + "/" + name).c_str());
+  }
+  ::closedir(dir);
 }
 
 Json::Value ItemJson(CefRefPtr<CefDownloadItem> item, const std::string& state) {

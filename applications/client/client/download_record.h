@@ -75,8 +75,13 @@ int32_t NextRecordId(const std::vector<DownloadedInfo>& records);
 std::vector<DownloadedInfo> LoadRecords(const std::string& path);
 
 // Writes the records to a temporary file beside `path` and renames it over `path`, so the file
-// always holds either the old or the new list in full. False when any step failed.
-bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& records);
+// always holds either the old or the new list in full. False when any step failed; `problem`,
+// when given, then says which and why.
+bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& records,
+                 std::string* problem = nullptr);
+
+// Removes the temporary files that interrupted saves of `path` left beside it.
+void RemoveLeftoverTemporaries(const std::string& path);
 
 // The download JSON of a running download; "state" is the state text of this update.
 Json::Value ItemJson(CefRefPtr<CefDownloadItem> item, const std::string& state);
