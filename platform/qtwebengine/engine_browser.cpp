@@ -150,6 +150,12 @@ void EngineBrowser::hide() {
 void EngineBrowser::close() {
   if (closing_ || !view_) return;
   closing_ = true;
+  // The page is inside one of its dialogs: it goes once the program's answer has returned.
+  if (dialogsRunning_ > 0) return;
+  finishClosing();
+}
+
+void EngineBrowser::finishClosing() {
   post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
     delegate.OnBrowserClosing(self);
     // The program keys its records of the page by its native window: the window's id names the
@@ -207,17 +213,37 @@ bool EngineBrowser::keyEvent(const CefKeyEvent& event) {
   return delegate && delegate->OnKeyboardEmitted(this, event);
 }
 
+template <class Dialog>
+auto EngineBrowser::whileDialogRuns(Dialog dialog) {
+  CefRefPtr<EngineBrowser> self(this);
+  ++dialogsRunning_;
+  auto answer = dialog();
+  if (--dialogsRunning_ == 0 && closing_ && view_) finishClosing();
+  return answer;
+}
+
 page_dialogs::JsDialogOutcome EngineBrowser::jsDialog(cef_jsdialog_type_t type, const QUrl& origin,
                                                       const QString& message,
                                                       const QString& defaultText) {
-  return page_dialogs::runJsDialog(liveDelegate(), this, type, toSystemAddress(origin), message,
-                                   defaultText);
+  // A page being closed asks in vain: refused, not left to the engine's own dialog.
+  if (closing_) {
+    page_dialogs::JsDialogOutcome refused;
+    refused.handled = true;
+    return refused;
+  }
+  return whileDialogRuns([&] {
+    return page_dialogs::runJsDialog(liveDelegate(), this, type, toSystemAddress(origin), message,
+                                     defaultText);
+  });
 }
 
 std::optional<QStringList> EngineBrowser::chooseFiles(QWebEnginePage::FileSelectionMode mode,
                                                       const QStringList& oldFiles,
                                                       const QStringList& acceptedMimeTypes) {
-  return page_dialogs::runFileChooser(liveDelegate(), this, mode, oldFiles, acceptedMimeTypes);
+  if (closing_) return QStringList();
+  return whileDialogRuns([&] {
+    return page_dialogs::runFileChooser(liveDelegate(), this, mode, oldFiles, acceptedMimeTypes);
+  });
 }
 
 void EngineBrowser::runScript(const QString& script) {
@@ -309,7 +335,10 @@ void EngineBrowser::connectPage() {
                    });
   QObject::connect(page, &QWebEnginePage::selectClientCertificate, page,
                    [this](QWebEngineClientCertificateSelection selection) {
-                     page_dialogs::selectClientCertificate(liveDelegate(), this, selection);
+                     whileDialogRuns([&] {
+                       page_dialogs::selectClientCertificate(liveDelegate(), this, selection);
+                       return true;
+                     });
                    });
   QObject::connect(page, &QWebEnginePage::printRequested, page, [this] {
     // The view's window has a foreign parent, so the dialog stands on its own.

@@ -78,6 +78,11 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
 
  private:
   void connectPage();
+  void finishClosing();
+  // Runs a dialog of the page; a close asked for meanwhile waits until the dialog has returned,
+  // since the engine is still inside the page's call.
+  template <class Dialog>
+  auto whileDialogRuns(Dialog dialog);
   void loadFinished(bool ok);
   void renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
                                int exitCode);
@@ -98,6 +103,7 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   // The native window of a page being closed, until its closed event has been delivered.
   unsigned long closingWindow_ = 0;
   bool closing_ = false;
+  int dialogsRunning_ = 0;
   bool loadFailed_ = false;
 };
 

@@ -28,13 +28,41 @@ const char kErrorTemplate[] =
     "<a href=\"{{originUrl}}\" style=\"display:block;width:100vw;height:100vh;"
     "background:#c0ffee\">retry</a></body></html>";
 
+// Alerts again as soon as each alert is answered.
+const char kNaggingPage[] =
+    "<html><head><title>Nagging Page</title></head><body style=\"background:#ffd0d0\"><script>"
+    "let n = 0;"
+    "setTimeout(function nag() { alert('Nag ' + n++); setTimeout(nag, 0); }, 300);"
+    "</script></body></html>";
+
 class PageFailures : public test::ClientFixture {
  protected:
   void SetUp() override {
     server_.route("/", page("Portal Start", "#2a7ae2"));
     server_.route("/home", page("Home Page", "#e2a72a"));
     server_.route("/hungry", QByteArray(kHungryPage));
+    server_.route("/nagging", QByteArray(kNaggingPage));
     ClientFixture::SetUp();
+  }
+
+  // Types `address` into the window's address field and loads it.
+  bool load(Window window, const QString& address) {
+    const QRect frame = desktop_.geometry(window);
+    return desktop_.xdotool({"windowactivate", "--sync", QString::number(window)}) &&
+           desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
+                             QString::number(frame.top() + 58), "click", "1"}) &&
+           desktop_.xdotool({"key", "ctrl+a"}) &&
+           desktop_.xdotool({"type", "--delay", "20", address}) &&
+           desktop_.xdotool({"key", "Return"});
+  }
+
+  // The managed windows titled `title`, the program's dialogs among them.
+  int windowsTitled(const QString& title) const {
+    int count = 0;
+    for (Window w : desktop_.rootWindows("_NET_CLIENT_LIST")) {
+      if (desktop_.title(w) == title) ++count;
+    }
+    return count;
   }
 
   // The load-error page's archive in the working directory, packed as the build packs it.
@@ -62,13 +90,7 @@ TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 
   const QRect frame = desktop_.geometry(window);
-  const QString address = QStringLiteral("127.0.0.1:%1/hungry").arg(server_.port());
-  ASSERT_TRUE(desktop_.xdotool({"windowactivate", "--sync", QString::number(window)}));
-  ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
-                                QString::number(frame.top() + 58), "click", "1"}));
-  ASSERT_TRUE(desktop_.xdotool({"key", "ctrl+a"}));
-  ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", address}));
-  ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
+  ASSERT_TRUE(load(window, QStringLiteral("127.0.0.1:%1/hungry").arg(server_.port())));
 
   ASSERT_TRUE(waitUntil([&] {
     return desktop_.title(window).startsWith(QLatin1String("RENDER_PROCESS_"));
@@ -83,6 +105,40 @@ TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
                                 QString::number(frame.center().y()), "click", "1"}));
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Fed Page")));
   EXPECT_EQ(server_.requestedPaths().count(QStringLiteral("/hungry")), 2);
+}
+
+TEST_F(PageFailures, ATabAlertingInALoopClosesWithItsButtonAndTheBrowserGoesOn) {
+  startClient();
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+  const QString origin = QStringLiteral("http://127.0.0.1:%1/").arg(server_.port());
+  ASSERT_TRUE(load(window, origin + "nagging"));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Nagging Page")));
+  ASSERT_TRUE(waitUntil([&] { return windowsTitled(origin) == 1; }))
+      << "the page's alert never showed";
+
+  // While the page keeps alerting, the window's new-tab button works: a second tab opens on
+  // the home page. (The engine loads nothing while a page waits for a dialog's answer.)
+  const QRect frame = desktop_.geometry(window);
+  const auto click = [&](int x, int y) {
+    return desktop_.xdotool({"mousemove", QString::number(frame.left() + x),
+                             QString::number(frame.top() + y), "click", "1"});
+  };
+  ASSERT_TRUE(click(225, 21));
+  ASSERT_TRUE(waitUntil([&] { return desktop_.title(window) != QLatin1String("Nagging Page"); }))
+      << "no new tab while the page alerts";
+
+  // The first tab's close button closes the alerting page and its dialog, and the home page
+  // comes in the second tab.
+  ASSERT_TRUE(click(188, 21));
+  ASSERT_TRUE(waitUntil([&] { return windowsTitled(origin) == 0; }))
+      << "the page's alert stayed";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Home Page")));
+  ASSERT_TRUE(load(window, origin));
+  EXPECT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+  EXPECT_EQ(server_.requestedPaths().count(QStringLiteral("/nagging")), 1);
+  EXPECT_EQ(windowsTitled(origin), 0) << "the closed page still alerts";
 }
 
 }  // namespace

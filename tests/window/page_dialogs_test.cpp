@@ -38,7 +38,12 @@ class PageDialogsTest : public ::testing::Test {
     test::expectSharedDisplayRaces();
     Translator::getInstance()->loadTranslations(test::sourceDir() +
                                                 "/tests/window/data/dialog_texts.json");
+    owner.resize(320, 240);
+    owner.show();
   }
+
+  // The window a page's dialogs belong to.
+  QWidget owner;
 };
 
 // ---- JavaScript dialogs ----
@@ -99,8 +104,8 @@ TEST_F(PageDialogsTest, JSDialogAnswersReachTheCallback) {
       else
         ADD_FAILURE() << "a dialog was shown";
     });
-    const bool returned = page_dialogs::RunJSDialog("https://origin.test/", c.type, "Message",
-                                                    "Default", callback, suppress);
+    const bool returned = page_dialogs::RunJSDialog(&owner, 7, "https://origin.test/", c.type,
+                                                    "Message", "Default", callback, suppress);
     EXPECT_EQ(answer.acted(), c.act != nullptr);
     EXPECT_EQ(returned, c.returns);
     EXPECT_EQ(suppress, c.suppress);
@@ -112,7 +117,7 @@ TEST_F(PageDialogsTest, JSDialogAnswersReachTheCallback) {
   }
 }
 
-TEST_F(PageDialogsTest, JSDialogsAreParentlessAndTitledWithTheOrigin) {
+TEST_F(PageDialogsTest, JSDialogsAreModalToTheirOwnerOnlyAndTitledWithTheOrigin) {
   const struct {
     cef_jsdialog_type_t type;
     std::vector<QMessageBox::StandardButton> buttons;
@@ -126,7 +131,8 @@ TEST_F(PageDialogsTest, JSDialogsAreParentlessAndTitledWithTheOrigin) {
     scoped_refptr<FakeJSDialogCallback> callback(new FakeJSDialogCallback);
     bool suppress = false;
     test::ModalAnswer answer([&](QWidget* shown) {
-      EXPECT_EQ(shown->parentWidget(), nullptr);
+      EXPECT_EQ(shown->parentWidget(), &owner);
+      EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
       EXPECT_EQ(shown->windowTitle(), "https://origin.test/");
       if (QMessageBox* box = qobject_cast<QMessageBox*>(shown)) {
         EXPECT_EQ(box->text(), "Message");
@@ -143,9 +149,35 @@ TEST_F(PageDialogsTest, JSDialogsAreParentlessAndTitledWithTheOrigin) {
         prompt->reject();
       }
     });
-    page_dialogs::RunJSDialog("https://origin.test/", c.type, "Message", "Default", callback,
-                              suppress);
+    page_dialogs::RunJSDialog(&owner, 7, "https://origin.test/", c.type, "Message", "Default",
+                              callback, suppress);
     EXPECT_TRUE(answer.acted());
+  }
+}
+
+TEST_F(PageDialogsTest, EndingAPagesDialogsAnswersThemCancelledAndLeavesOtherPagesAlone) {
+  for (cef_jsdialog_type_t type : {JSDIALOGTYPE_ALERT, JSDIALOGTYPE_CONFIRM, JSDIALOGTYPE_PROMPT}) {
+    SCOPED_TRACE(type);
+    scoped_refptr<FakeJSDialogCallback> callback(new FakeJSDialogCallback);
+    bool suppress = false;
+    bool stillOpen = false;
+    test::ModalAnswer answer([&](QWidget* shown) {
+      page_dialogs::EndJSDialogs(8);
+      QCoreApplication::processEvents();
+      stillOpen = shown->isVisible();
+      page_dialogs::EndJSDialogs(7);
+    });
+    page_dialogs::RunJSDialog(&owner, 7, "https://origin.test/", type, "Message", "Default",
+                              callback, suppress);
+    EXPECT_TRUE(answer.acted());
+    EXPECT_TRUE(stillOpen) << "another page's dialogs were ended";
+    if (type == JSDIALOGTYPE_ALERT) {
+      EXPECT_TRUE(callback->answers.empty());
+    } else {
+      ASSERT_EQ(callback->answers.size(), 1u);
+      EXPECT_FALSE(callback->answers[0].success);
+      EXPECT_EQ(callback->answers[0].input, "");
+    }
   }
 }
 

@@ -56,6 +56,7 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   void sortTopTab();
   void closeTab(int index);
   void closeAllTabs();
+  void closePage(int id);
   void detachTab(int index, unsigned long target);
   int getTabbarIndexByData(int id) const;
   void flushZoomLevel(int browserId);

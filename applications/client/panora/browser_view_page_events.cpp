@@ -199,13 +199,18 @@ int BrowserViewImpl::OnSelectClientCertificate(
   return page_dialogs::RunCertificateChooser(certificates);
 }
 
-bool BrowserViewImpl::OnJSDialog(scoped_refptr<CefBrowser>, const CefString& originUrl,
+bool BrowserViewImpl::OnJSDialog(scoped_refptr<CefBrowser> browser, const CefString& originUrl,
                                  cef_jsdialog_type_t type, const CefString& messageText,
                                  const CefString& defaultPromptText,
                                  scoped_refptr<CefJSDialogCallback> callback,
                                  bool& suppressMessage) {
-  return page_dialogs::RunJSDialog(originUrl, type, messageText, defaultPromptText, callback,
-                                   suppressMessage);
+  if (!browser) return false;
+  // The page's own window, when it lives in this process: its dialog then blocks that page
+  // only, and the tab bar, the window's buttons and its shortcuts keep working.
+  scoped_refptr<CefBrowserHost> host = browser->GetHost();
+  QWidget* page = host ? QWidget::find(static_cast<WId>(host->GetWindowHandle())) : nullptr;
+  return page_dialogs::RunJSDialog(page ? page : this, browser->GetIdentifier(), originUrl, type,
+                                   messageText, defaultPromptText, callback, suppressMessage);
 }
 
 bool BrowserViewImpl::OnFileDialog(scoped_refptr<CefBrowser>, cef_file_dialog_mode_t mode,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "applications/client/panora/browser_view_impl_private.h"
+#include "applications/client/panora/page_dialogs.h"
 #include "applications/client/panora/translator.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_browser_host.h"
@@ -118,13 +119,19 @@ void BrowserViewImpl::sortTopTab() {
 
 void BrowserViewImpl::closeTab(int index) {
   const int id = d->tabBar->tabData(index).toInt();
-  if (d->find(id)) d->context->DelPage(id);
+  if (d->find(id)) closePage(id);
 }
 
 void BrowserViewImpl::closeAllTabs() {
   std::vector<int> ids;
   for (const auto& entry : d->tabs) ids.push_back(entry.first);
-  for (int id : ids) d->context->DelPage(id);
+  for (int id : ids) closePage(id);
+}
+
+void BrowserViewImpl::closePage(int id) {
+  // A page waiting for its dialog's answer gets "cancelled" and then closes.
+  page_dialogs::EndJSDialogs(id);
+  d->context->DelPage(id);
 }
 
 void BrowserViewImpl::OnBrowserClosed(scoped_refptr<CefBrowser> browser) {

@@ -1,5 +1,6 @@
 #include "applications/client/panora/page_dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include "applications/client/panora/certificates_view.h"
 #include "applications/client/panora/translator.h"
@@ -24,35 +26,64 @@ QString translate(const char* key) {
   return Translator::getInstance()->Translate(QString::fromLatin1(key));
 }
 
+// Names the page whose dialog a widget is.
+const char kPageProperty[] = "panora_page_dialog_of";
+
+// Runs a page's dialog to its answer, blocking input to its owner only.
+int runForPage(QDialog& dialog, int browserId) {
+  dialog.setProperty(kPageProperty, browserId);
+  dialog.setWindowModality(Qt::WindowModal);
+  return dialog.exec();
+}
+
 }  // namespace
 
-bool RunJSDialog(const CefString& originUrl, cef_jsdialog_type_t type, const CefString& messageText,
+bool RunJSDialog(QWidget* owner, int browserId, const CefString& originUrl,
+                 cef_jsdialog_type_t type, const CefString& messageText,
                  const CefString& defaultPromptText,
                  const scoped_refptr<CefJSDialogCallback>& callback, bool& suppressMessage) {
   const QString title = toQString(originUrl);
   const QString message = toQString(messageText);
   switch (type) {
-    case JSDIALOGTYPE_ALERT:
-      // No buttons with Close as the default gives a box with a single Close button.
-      QMessageBox::information(nullptr, title, message, QMessageBox::NoButton, QMessageBox::Close);
+    case JSDIALOGTYPE_ALERT: {
+      QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Close, owner);
+      box.setDefaultButton(QMessageBox::Close);
+      runForPage(box, browserId);
       suppressMessage = true;
       return false;
+    }
     case JSDIALOGTYPE_CONFIRM: {
-      const int answer =
-          QMessageBox::question(nullptr, title, message, QMessageBox::Yes, QMessageBox::No);
-      callback->Continue(answer == QMessageBox::Yes, CefString());
+      QMessageBox box(QMessageBox::Question, title, message, QMessageBox::Yes | QMessageBox::No,
+                      owner);
+      box.setDefaultButton(QMessageBox::No);
+      const bool yes = runForPage(box, browserId) == QMessageBox::Yes;
+      callback->Continue(yes, CefString());
       suppressMessage = false;
       return true;
     }
     case JSDIALOGTYPE_PROMPT: {
-      bool accepted = false;
-      const QString text = QInputDialog::getText(nullptr, title, message, QLineEdit::Normal,
-                                                 toQString(defaultPromptText), &accepted);
-      callback->Continue(accepted, CefString(text.toStdU16String()));
+      QInputDialog input(owner);
+      input.setWindowTitle(title);
+      input.setLabelText(message);
+      input.setInputMode(QInputDialog::TextInput);
+      input.setTextEchoMode(QLineEdit::Normal);
+      input.setTextValue(toQString(defaultPromptText));
+      const bool accepted = runForPage(input, browserId) == QDialog::Accepted;
+      callback->Continue(accepted, CefString(accepted ? input.textValue().toStdU16String()
+                                                      : std::u16string()));
       return true;
     }
   }
   return false;
+}
+
+void EndJSDialogs(int browserId) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    QDialog* dialog = qobject_cast<QDialog*>(widget);
+    const QVariant page = widget->property(kPageProperty);
+    if (dialog && page.isValid() && page.toInt() == browserId)
+      dialog->reject();
+  }
 }
 
 bool RunFileDialog(QWidget* window, cef_file_dialog_mode_t mode, const CefString& defaultFilePath,

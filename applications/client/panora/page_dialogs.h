@@ -16,11 +16,17 @@ class QWidget;
 // so the engine event that asked waits for it.
 namespace page_dialogs {
 
-// Alert, confirm or prompt, titled with the page's origin. Returns whether the callback answers
-// the page; an alert is only shown, and asks the engine to suppress its own.
-bool RunJSDialog(const CefString& originUrl, cef_jsdialog_type_t type, const CefString& messageText,
+// Alert, confirm or prompt of the page `browserId`, titled with the page's origin and modal to
+// `owner` only (the page's own window where there is one), so that the rest of the browser
+// keeps working. Returns whether the callback answers the page; an alert is only shown, and
+// asks the engine to suppress its own.
+bool RunJSDialog(QWidget* owner, int browserId, const CefString& originUrl,
+                 cef_jsdialog_type_t type, const CefString& messageText,
                  const CefString& defaultPromptText,
                  const scoped_refptr<CefJSDialogCallback>& callback, bool& suppressMessage);
+
+// Ends the open dialogs of the page `browserId` as cancelled: its tab or window is closing.
+void EndJSDialogs(int browserId);
 
 // The file or folder chooser of the mode. The chosen paths go to the callback; a cancelled
 // chooser leaves the callback unanswered. Always returns true.
