@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the CTest suite (under Xvfb when there is no display) and
-# each libFuzzer target for a bounded time.
+# Sets up, builds and runs every test: the CTest suite (under Xvfb when there is no display), the
+# same suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer, and each
+# libFuzzer target for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PANORA_BUILD_DIR:-$root/build}
+asan_build=${PANORA_ASAN_BUILD_DIR:-$root/build-asan}
 fuzz_build=${PANORA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 fuzz_seconds=${PANORA_FUZZ_SECONDS:-60}
 
@@ -13,6 +15,14 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 status=0
 (cd "$build" && bash "$root/scripts/with_display.sh" \
    ctest -j "$(nproc)" --output-on-failure --timeout 600) || status=$?
+
+# The instrumented program runs several times slower: a test bound to the real engine's timing
+# gets a second run, while a sanitizer finding stops the process and fails both.
+CC=clang CXX=clang++ cmake -S "$root" -B "$asan_build" -G Ninja -DPANORA_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$asan_build" -j "$(nproc)"
+(cd "$asan_build" && bash "$root/scripts/with_display.sh" \
+   ctest -j "$(nproc)" --output-on-failure --timeout 900 --repeat until-pass:2) || status=$?
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DPANORA_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
