@@ -223,7 +223,11 @@ class ClientFixture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server_.start());
     ASSERT_TRUE(desktop_.start());
-    home_ = test::homeDir();
+    // A home of its own for each test of the binary.
+    home_ = QDir(test::homeDir())
+                .filePath(QString::fromLatin1(
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    ASSERT_TRUE(QDir().mkpath(home_));
     installProgram();
     writeUserSettings();
   }
