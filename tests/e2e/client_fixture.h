@@ -242,14 +242,15 @@ class ClientFixture : public ::testing::Test {
       std::fprintf(stderr, "client output:\n%s\n", log.readAll().constData());
   }
 
-  // The program's deliverables beside a copy of the executable, with this test's deployment.
+  // The program's deliverables beside copies of the executable and of the site list (which the
+  // program writes), with this test's deployment.
   void installProgram() {
     app_ = home_ + QStringLiteral("/app");
     ASSERT_TRUE(QDir().mkpath(app_));
     const QDir out(test::outDir());
     for (const QFileInfo& entry : out.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-      if (entry.fileName() == QLatin1String("client")) {
-        ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), app_ + "/client"));
+      if (entry.fileName() == QLatin1String("client") || entry.fileName() == QLatin1String("wtpd")) {
+        ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), app_ + "/" + entry.fileName()));
       } else if (entry.fileName() != QLatin1String("deployment.ini")) {
         ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), app_ + "/" + entry.fileName()));
       }
@@ -287,12 +288,14 @@ class ClientFixture : public ::testing::Test {
     return QString();
   }
 
-  void startClient() {
+  // `environment` adds to or replaces variables of the program's environment.
+  void startClient(const QProcessEnvironment& environment = QProcessEnvironment()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), desktop_.name());
     env.insert(QStringLiteral("HOME"), home_);
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.insert(environment);
     client_.setProcessEnvironment(env);
     client_.setWorkingDirectory(home_);
     client_.setProcessChannelMode(QProcess::MergedChannels);
@@ -308,6 +311,17 @@ class ClientFixture : public ::testing::Test {
       if (desktop_.pidOf(w) == static_cast<unsigned long>(client_.processId())) mine.push_back(w);
     }
     return mine;
+  }
+
+  // The program's one window once it shows, or 0.
+  Window waitForOnlyWindow() const {
+    Window window = 0;
+    waitUntil([&] {
+      const std::vector<Window> windows = clientWindows();
+      if (windows.size() == 1) window = windows[0];
+      return window != 0;
+    });
+    return window;
   }
 
   bool waitForTitle(Window window, const QString& title) {
