@@ -62,16 +62,31 @@ class Desktop {
   }
 
   bool start() {
-    for (int n = 150; n < 250 && name_.isEmpty(); ++n) {
-      if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-          !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        name_ = QStringLiteral(":%1").arg(n);
+    for (int n = 150; n < 250 && !display_; ++n) {
+      const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(n);
+      if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFileInfo::exists(lock))
+        continue;
+      server_.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral(":%1").arg(n), "-screen",
+                                                        "0", "1920x1080x24", "-nolisten", "tcp"});
+      if (!server_.waitForStarted()) return false;
+      // Tests running beside this one may pick the same number: the display is ours once its lock
+      // names our server; a server that lost the race ends.
+      const QByteArray pid = QByteArray::number(server_.processId());
+      bool ended = false;
+      const bool ours = waitUntil([&] {
+        QFile file(lock);
+        ended = server_.waitForFinished(0);
+        return ended || (file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == pid);
+      }, 20000) && !ended;
+      if (!ours) {
+        server_.kill();
+        server_.waitForFinished(5000);
+        continue;
+      }
+      name_ = QStringLiteral(":%1").arg(n);
+      waitUntil([&] { return (display_ = XOpenDisplay(name_.toLatin1().constData())); }, 20000);
     }
-    server_.start(QStringLiteral("Xvfb"),
-                  QStringList{name_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-    if (!server_.waitForStarted() ||
-        !waitUntil([&] { return (display_ = XOpenDisplay(name_.toLatin1().constData())); }, 20000))
-      return false;
+    if (!display_) return false;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), name_);
     windowManager_.setProcessEnvironment(env);
