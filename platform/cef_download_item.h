@@ -14,6 +14,8 @@ class CefDownloadItem : public virtual CefBaseRefCounted {
   virtual bool IsInProgress() = 0;
   virtual bool IsComplete() = 0;
   virtual bool IsCanceled() = 0;
+  // Paused by a request and not resumed since.
+  virtual bool IsPaused() = 0;
   // -1 while the size is not known.
   virtual int64_t GetTotalBytes() = 0;
   virtual int64_t GetReceivedBytes() = 0;

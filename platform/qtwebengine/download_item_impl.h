@@ -14,6 +14,7 @@ class DownloadItemImpl : public RefCountedObject<CefDownloadItem> {
     bool inProgress = false;
     bool complete = false;
     bool canceled = false;
+    bool paused = false;
     int64_t totalBytes = -1;
     int64_t receivedBytes = 0;
     CefBaseTime startTime;
@@ -29,6 +30,7 @@ class DownloadItemImpl : public RefCountedObject<CefDownloadItem> {
   bool IsInProgress() override { return state_.inProgress; }
   bool IsComplete() override { return state_.complete; }
   bool IsCanceled() override { return state_.canceled; }
+  bool IsPaused() override { return state_.paused; }
   int64_t GetTotalBytes() override { return state_.totalBytes; }
   int64_t GetReceivedBytes() override { return state_.receivedBytes; }
   CefBaseTime GetStartTime() override { return state_.startTime; }

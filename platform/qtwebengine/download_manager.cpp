@@ -64,7 +64,7 @@ void DownloadManager::onRequested(QWebEngineDownloadItem* item) {
     state.receivedBytes = item->receivedBytes();
     state.startTime = download.startTime;
     state.url = toCefString(item->url().toString());
-    state.suggestedFileName = toCefString(item->downloadFileName());
+    state.suggestedFileName = toCefString(item->suggestedFileName());
     CefRefPtr<CefBeforeDownloadCallback> callback = new BeforeDownloadCallbackImpl(answer);
     delegate_->OnBeforeDownload(browser, new DownloadItemImpl(state), state.suggestedFileName,
                                 callback);
@@ -87,9 +87,14 @@ void DownloadManager::onRequested(QWebEngineDownloadItem* item) {
 }
 
 void DownloadManager::track(QWebEngineDownloadItem* item) {
-  connect(item, &QWebEngineDownloadItem::downloadProgress, this, [this, item] { report(item); });
-  connect(item, &QWebEngineDownloadItem::isPausedChanged, this, [this, item] { report(item); });
-  connect(item, &QWebEngineDownloadItem::stateChanged, this, [this, item] { report(item); });
+  // The engine signals a pause, resume or cancel inside the call that asked for it, which the
+  // program makes while handling an update: the change is reported once that call is done.
+  const auto reportLater = [this, item] {
+    QMetaObject::invokeMethod(item, [this, item] { report(item); }, Qt::QueuedConnection);
+  };
+  connect(item, &QWebEngineDownloadItem::downloadProgress, this, reportLater);
+  connect(item, &QWebEngineDownloadItem::isPausedChanged, this, reportLater);
+  connect(item, &QWebEngineDownloadItem::stateChanged, this, reportLater);
   connect(item, &QObject::destroyed, this, [this, item] { downloads_.erase(item); });
 }
 
@@ -117,7 +122,8 @@ void DownloadManager::report(QWebEngineDownloadItem* item) {
   state.endTime = download.endTime;
   state.fullPath = fullPathOf(item);
   state.url = toCefString(item->url().toString());
-  state.suggestedFileName = toCefString(item->downloadFileName());
+  state.suggestedFileName = toCefString(item->suggestedFileName());
+  state.paused = item->isPaused();
 
   CefRefPtr<CefBrowser> browser = download.browser;
   if (finished)

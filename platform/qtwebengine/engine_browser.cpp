@@ -9,6 +9,7 @@
 #include "platform/main_thread_queue.h"
 #include "platform/net_error_names.h"
 #include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/document_tracker.h"
 #include "platform/qtwebengine/engine_browser_host.h"
 #include "platform/qtwebengine/engine_context.h"
 #include "platform/qtwebengine/engine_frame.h"
@@ -79,6 +80,7 @@ EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* pa
   view_->setPage(page);
   watcher_ = new InsecureContentWatcher(page);
   page->setUrlRequestInterceptor(watcher_);
+  documents_ = new DocumentTracker(page);
   view_->installEventFilter(new KeyEventFilter(this, view_));
   EngineContext::instance()->adoptView(view_);
   connectPage();
@@ -141,6 +143,7 @@ void EngineBrowser::close() {
     self->post([](BrowserDelegate& later, CefRefPtr<EngineBrowser> closed) {
       later.OnBrowserClosed(closed);
       closed->closingWindow_ = 0;
+      if (closed->host_) closed->host_->closed(closed->id_);
     });
   });
 }
@@ -200,6 +203,10 @@ std::optional<QStringList> EngineBrowser::chooseFiles(QWebEnginePage::FileSelect
   return page_dialogs::runFileChooser(liveDelegate(), this, mode, oldFiles, acceptedMimeTypes);
 }
 
+void EngineBrowser::runScript(const QString& script) {
+  if (page_) documents_->runScript(script);
+}
+
 void EngineBrowser::gotFocus() {
   post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
     delegate.OnGotFocus(self);
@@ -227,6 +234,7 @@ QWebEnginePage* EngineBrowser::createWindow(QWebEnginePage::WebWindowType type) 
 
 void EngineBrowser::consoleMessage(QWebEnginePage::JavaScriptConsoleMessageLevel level,
                                    const QString& message, int line, const QString& source) {
+  if (documents_->takeConsoleMessage(message)) return;
   const cef_log_severity_t mapped = severity(level);
   const CefString text = toCefString(message);
   const CefString from = toCefString(toSystemAddress(QUrl(source)));
@@ -244,8 +252,10 @@ void EngineBrowser::connectPage() {
     });
     postLoadingState(true);
   });
-  QObject::connect(page, &QWebEnginePage::urlChanged, page, [this](const QUrl& url) {
-    const std::wstring address = toSystemAddress(url).toStdWString();
+  QObject::connect(page, &QWebEnginePage::urlChanged, documents_, &DocumentTracker::urlChanged);
+  // The address is the program's sign that the page holds a new document it may script.
+  QObject::connect(documents_, &DocumentTracker::addressChanged, page, [this] {
+    const std::wstring address = toSystemAddress(page_->url()).toStdWString();
     post([address](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
       delegate.OnSetAddress(self, address);
     });

@@ -17,6 +17,7 @@
 namespace vesk {
 
 class BrowserDelegate;
+class DocumentTracker;
 class InsecureContentWatcher;
 class QuvBrowserHostPrivate;
 
@@ -58,6 +59,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   // A key inside the page: true when the program keeps it from the page.
   bool keyEvent(const CefKeyEvent& event);
   void gotFocus();
+  // Runs the program's script in the main document once that has been parsed.
+  void runScript(const QString& script);
 
   bool acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                                bool isMainFrame) override;
@@ -85,6 +88,7 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   QPointer<QWebEngineView> view_;
   QPointer<EnginePage> page_;
   InsecureContentWatcher* watcher_;
+  DocumentTracker* documents_;
   std::unique_ptr<QWindow> container_;
   int transition_;
   // The native window of a page being closed, until its closed event has been delivered.

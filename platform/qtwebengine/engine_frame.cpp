@@ -22,15 +22,14 @@ CefString EngineFrame::GetURL() {
 
 CefRefPtr<CefBrowser> EngineFrame::GetBrowser() { return browser_; }
 
-// Qt WebEngine takes no start line, so the script is run as it stands.
+// Qt WebEngine takes no start line, so the script is run as it stands, once the document has
+// been parsed.
 void EngineFrame::ExecuteJavaScript(const CefString& code, const CefString& script_url, int) {
-  EnginePage* page = browser_->page();
-  if (!page) return;
   QString script = toQString(code);
   // Names the script in the page's error reports.
   if (!script_url.empty())
     script += QStringLiteral("\n//# sourceURL=") + toQString(script_url);
-  page->runJavaScript(script);
+  browser_->runScript(script);
 }
 
 void EngineFrame::LoadURL(const CefString& url) {

@@ -43,6 +43,7 @@ QuvBrowserHostPrivate::QuvBrowserHostPrivate(BrowserDelegate* delegate) : delega
 QuvBrowserHostPrivate::~QuvBrowserHostPrivate() {
   ProcessMessageRouter::setReceiver(PID_BROWSER, nullptr);
   for (auto& entry : pages) entry.second->detach();
+  for (auto& entry : closing) entry.second->detach();
 }
 
 CefRefPtr<EngineBrowser> QuvBrowserHostPrivate::find(int id) const {
@@ -74,7 +75,14 @@ CefRefPtr<EngineBrowser> QuvBrowserHostPrivate::create(unsigned long parent, Eng
   return browser;
 }
 
-void QuvBrowserHostPrivate::forget(int id) { pages.erase(id); }
+void QuvBrowserHostPrivate::forget(int id) {
+  const auto it = pages.find(id);
+  if (it == pages.end()) return;
+  closing[id] = it->second;
+  pages.erase(it);
+}
+
+void QuvBrowserHostPrivate::closed(int id) { closing.erase(id); }
 
 QuvBrowserHost::QuvBrowserHost(BrowserDelegate* delegate)
     : d(new QuvBrowserHostPrivate(delegate)) {}

@@ -23,10 +23,13 @@ class QuvBrowserHostPrivate {
   CefRefPtr<EngineBrowser> find(int id) const;
   // A new page in the X11 window `parent`, or, with `page`, a page another one opened.
   CefRefPtr<EngineBrowser> create(unsigned long parent, EnginePage* page);
+  // The page is closing: no longer found by id, but told when the host goes until closed().
   void forget(int id);
+  void closed(int id);
 
   BrowserDelegate* const delegate;
   std::map<int, CefRefPtr<EngineBrowser>> pages;
+  std::map<int, CefRefPtr<EngineBrowser>> closing;
   std::unique_ptr<DownloadManager> downloads;
 };
 

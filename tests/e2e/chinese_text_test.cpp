@@ -9,10 +9,21 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/client_fixture.h"
 
-namespace e2e {
 namespace {
+
+using test::page;
+using test::waitUntil;
+
+class ChineseText : public test::ClientFixture {
+ protected:
+  void SetUp() override {
+    server_.route("/", page("Portal Start", "#2a7ae2"));
+    ClientFixture::SetUp();
+  }
+};
+
 
 // Whether some installed font covers the language, as fontconfig judges for the window's text.
 bool fontCovers(const char* language) {
@@ -60,7 +71,7 @@ int innerInk(const QImage& glyph) {
   return ink;
 }
 
-TEST_F(ClientEndToEnd, ChineseTextIsDrawnWithAFontsGlyphs) {
+TEST_F(ChineseText, ChineseTextIsDrawnWithAFontsGlyphs) {
   EXPECT_TRUE(fontCovers("zh-cn")) << "no font for simplified Chinese";
   EXPECT_TRUE(fontCovers("zh-tw")) << "no font for traditional Chinese";
 
@@ -92,4 +103,3 @@ TEST_F(ClientEndToEnd, ChineseTextIsDrawnWithAFontsGlyphs) {
 }
 
 }  // namespace
-}  // namespace e2e

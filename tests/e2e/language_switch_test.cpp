@@ -5,12 +5,24 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/client_fixture.h"
 
-namespace e2e {
 namespace {
 
-TEST_F(ClientEndToEnd, ALanguageWithSwitchesInItNeverReachesTheEngine) {
+using test::ChildProcess;
+using test::descendantsOf;
+using test::page;
+
+class LanguageSwitch : public test::ClientFixture {
+ protected:
+  void SetUp() override {
+    server_.route("/", page("Portal Start", "#2a7ae2"));
+    ClientFixture::SetUp();
+  }
+};
+
+
+TEST_F(LanguageSwitch, ALanguageWithSwitchesInItNeverReachesTheEngine) {
   // Were the switch obeyed, every renderer would start through this script.
   const QString marker = home_ + "/prefix-ran";
   const QString script = home_ + "/prefix.sh";
@@ -45,4 +57,3 @@ TEST_F(ClientEndToEnd, ALanguageWithSwitchesInItNeverReachesTheEngine) {
 }
 
 }  // namespace
-}  // namespace e2e

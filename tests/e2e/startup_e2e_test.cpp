@@ -9,13 +9,25 @@
 
 #include <signal.h>
 
-#include "tests/e2e/e2e_fixture.h"
+#include "tests/e2e/client_fixture.h"
 
-namespace e2e {
 namespace {
 
-class ClientStart : public ClientEndToEnd {
+using test::ChildProcess;
+using test::descendantsOf;
+using test::kWaitMs;
+using test::page;
+using test::shareOf;
+using test::waitUntil;
+
+class ClientStart : public test::ClientFixture {
  protected:
+  void SetUp() override {
+    server_.route("/", page("Portal Start", "#2a7ae2"));
+    server_.route("/typed", page("Typed Page", "#3cb371"));
+    ClientFixture::SetUp();
+  }
+
   // The window is there and a page typed into its address field loads.
   void expectWindowAndTypedPage() {
     const Window window = waitForWindow();
@@ -109,4 +121,3 @@ TEST_F(ClientStart, WithADamagedSiteListTheSettingsPageShowsTheStoreError) {
 }
 
 }  // namespace
-}  // namespace e2e

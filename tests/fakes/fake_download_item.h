@@ -18,6 +18,7 @@ class FakeDownloadItem : public vesk::RefCountedObject<CefDownloadItem> {
   bool IsInProgress() override { return !complete && !canceled; }
   bool IsComplete() override { return complete; }
   bool IsCanceled() override { return canceled; }
+  bool IsPaused() override { return paused; }
   int64_t GetTotalBytes() override { return totalBytes; }
   int64_t GetReceivedBytes() override { return receivedBytes; }
   CefBaseTime GetStartTime() override { return startTime; }
@@ -30,6 +31,7 @@ class FakeDownloadItem : public vesk::RefCountedObject<CefDownloadItem> {
   uint32_t id;
   bool complete = false;
   bool canceled = false;
+  bool paused = false;
   int64_t totalBytes = -1;
   int64_t receivedBytes = 0;
   CefBaseTime startTime;

@@ -87,6 +87,14 @@ class DownloadEventsTest : public test::CaseDirectoryTest {
     }
   }
 
+  // A downloaded.dat holding one record, of report.pdf.
+  static void recordEarlierReport() {
+    DownloadedInfo earlier;
+    earlier.nID = 1;
+    download_record::SetFieldText(earlier.filename, "report.pdf");
+    ASSERT_TRUE(download_record::SaveRecords("downloaded.dat", {earlier}));
+  }
+
   void update(CefRefPtr<fakes::FakeDownloadItem> download) {
     context->OnDownloadUpdated(page, download, control);
   }
@@ -124,10 +132,7 @@ class DownloadEventsTest : public test::CaseDirectoryTest {
 };
 
 TEST_F(DownloadEventsTest, SavePathComesFromThePagesWindowUnderAClashFreeName) {
-  DownloadedInfo earlier;
-  earlier.nID = 1;
-  download_record::SetFieldText(earlier.filename, "report.pdf");
-  ASSERT_TRUE(download_record::SaveRecords("downloaded.dat", {earlier}));
+  recordEarlierReport();
   start();
 
   view->savePath = L"/tmp/saved/report(1).pdf";
@@ -143,6 +148,63 @@ TEST_F(DownloadEventsTest, SavePathComesFromThePagesWindowUnderAClashFreeName) {
   const auto scripts = takeScripts();
   ASSERT_EQ(scripts.size(), 1u);
   EXPECT_EQ(callArgument(scripts[0], "DownloadUpdated")["state"], "resume");
+}
+
+// Downloads of one name started together must not be saved over each other: a name offered to a
+// download still running is not offered again until the download ends or its dialog is refused.
+TEST_F(DownloadEventsTest, NamesOfRunningDownloadsAreNotOfferedAgain) {
+  recordEarlierReport();
+  start();
+  CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+  const auto offer = [&](uint32_t id, const std::wstring& chosen) {
+    view->savePath = chosen;
+    context->OnBeforeDownload(page, item(id, ""), "report.pdf", answer);
+    return view->offeredNames.back();
+  };
+  EXPECT_EQ(offer(9, L"/tmp/saved/report(1).pdf"), L"report(1).pdf");
+  EXPECT_EQ(offer(10, L"/tmp/saved/report(2).pdf"), L"report(2).pdf");
+  EXPECT_EQ(offer(11, L""), L"report(3).pdf");
+  // The refused dialog's name is free again.
+  EXPECT_EQ(offer(12, L"/tmp/saved/other.pdf"), L"report(3).pdf");
+  // The name chosen in the dialog is the one held.
+  EXPECT_EQ(offer(13, L"/tmp/saved/report(3).pdf"), L"report(3).pdf");
+
+  // A completed download's name stays taken by its record; a cancelled one's is free.
+  CefRefPtr<fakes::FakeDownloadItem> done = item(13, "/tmp/saved/report(3).pdf");
+  done->complete = true;
+  update(done);
+  CefRefPtr<fakes::FakeDownloadItem> cancelled = item(10, "/tmp/saved/report(2).pdf");
+  cancelled->canceled = true;
+  update(cancelled);
+  EXPECT_EQ(offer(14, L"/tmp/saved/x.pdf"), L"report(4).pdf");
+  const std::vector<DownloadedInfo> onDisk = download_record::LoadRecords("downloaded.dat");
+  ASSERT_EQ(onDisk.size(), 2u);
+  EXPECT_EQ(download_record::FieldText(onDisk[1].filename), "report(3).pdf");
+}
+
+// A downloads page opened while downloads run shows them, a paused one as paused, after the
+// records.
+TEST_F(DownloadEventsTest, DownloadsPageOpenedLaterShowsRunningDownloadsInTheirState) {
+  start();
+  CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+  view->savePath = L"/tmp/saved/a.bin";
+  context->OnBeforeDownload(page, item(9, ""), "a.bin", answer);
+  view->savePath = L"/tmp/saved/b.bin";
+  context->OnBeforeDownload(page, item(10, ""), "b.bin", answer);
+  CefRefPtr<fakes::FakeDownloadItem> paused = item(9, "/tmp/saved/a.bin");
+  paused->paused = true;
+  update(paused);
+  update(item(10, "/tmp/saved/b.bin"));
+  takeScripts();
+
+  context->OnSetAddress(downloads, L"chrome://settings/downloads");
+  const auto scripts = takeScripts();
+  ASSERT_EQ(scripts.size(), 3u);
+  EXPECT_EQ(scripts[0].code, "if (typeof(initList) === 'function') {initList();}");
+  const Json::Value first = callArgument(scripts[1], "DownloadUpdated");
+  EXPECT_EQ(first["nID"], 9);
+  EXPECT_EQ(first["state"], "pause");
+  EXPECT_EQ(callArgument(scripts[2], "DownloadUpdated")["state"], "resume");
 }
 
 TEST_F(DownloadEventsTest, RefusedSaveClosesOnlyABlankStarterPage) {

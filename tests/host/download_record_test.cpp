@@ -87,7 +87,7 @@ TEST_F(DownloadRecordTest, ProposesNamesThatDoNotClashWithRecordedOnes) {
       {"archive.tar.gz", {"archive.tar.gz"}, "archive.tar(1).gz"},
   };
   for (const ProposalCase& c : cases) {
-    EXPECT_EQ(download_record::ProposeFileName(c.suggested, records(c.recorded)), c.expected)
+    EXPECT_EQ(download_record::ProposeFileName(c.suggested, c.recorded), c.expected)
         << c.suggested << " after " << testing::PrintToString(c.recorded);
   }
 }
@@ -210,6 +210,29 @@ TEST_F(DownloadRecordTest, NumbersFollowTheLastRecordSoARemovedLastNumberIsReuse
   EXPECT_EQ(download_record::NextRecordId(list), 3);
 }
 
+TEST_F(DownloadRecordTest, NumbersStayPositiveAndUnique) {
+  struct NumberCase {
+    std::vector<int32_t> numbers;
+    int32_t expected;
+  };
+  const NumberCase cases[] = {
+      // After the largest number the smallest free one follows.
+      {{2147483647}, 1},
+      {{1, 2, 2147483647}, 3},
+      // A file whose numbers are out of order or negative.
+      {{4, 3}, 1},
+      {{1, 2, 3, 2}, 4},
+      {{-5}, 1},
+      {{1, -1}, 2},
+  };
+  for (const NumberCase& c : cases) {
+    std::vector<DownloadedInfo> list;
+    for (int32_t number : c.numbers) list.push_back(record(number, "a"));
+    EXPECT_EQ(download_record::NextRecordId(list), c.expected)
+        << testing::PrintToString(c.numbers);
+  }
+}
+
 TEST(DownloadControlTest, QueuedPauseThenResumeApplyInOrderAndReportResume) {
   std::vector<DownloadAction> actions{{5, 0}, {9, 2}, {5, 1}};
   std::vector<PausedDownload> paused;
@@ -242,23 +265,41 @@ TEST(DownloadControlTest, UnknownActionIsDroppedWithoutEffect) {
 TEST(DownloadControlTest, StateTextFollowsRequestsAndGoesWhenTheDownloadEnds) {
   std::vector<DownloadStatus> statuses{{4, "resume"}, {5, "resume"}};
   std::string state = "pause";
-  download_control::UpdateStatus(statuses, 5, true, false, state);
+  // The update that applies the pause request still shows the download running.
+  download_control::UpdateStatus(statuses, 5, true, false, false, state);
   EXPECT_EQ(statuses[1].state, "pause");
 
   state.clear();
-  download_control::UpdateStatus(statuses, 5, false, false, state);
+  download_control::UpdateStatus(statuses, 5, false, false, true, state);
   EXPECT_EQ(state, "pause");
   ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_EQ(download_control::StatusText(statuses, 5), "pause");
 
   state.clear();
-  download_control::UpdateStatus(statuses, 5, false, true, state);
+  download_control::UpdateStatus(statuses, 5, false, true, true, state);
   EXPECT_EQ(state, "pause");
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_EQ(statuses[0].id, 4);
+  EXPECT_EQ(download_control::StatusText(statuses, 5), "");
 
   // Without an entry the text stays as it was.
   state = "cancel";
-  download_control::UpdateStatus(statuses, 5, false, true, state);
+  download_control::UpdateStatus(statuses, 5, false, true, false, state);
+  EXPECT_EQ(state, "cancel");
+}
+
+TEST(DownloadControlTest, StateTextFollowsTheEnginesPause) {
+  std::vector<DownloadStatus> statuses{{5, "resume"}};
+  std::string state;
+  // Paused without a request of the page's, and resumed again.
+  download_control::UpdateStatus(statuses, 5, false, false, true, state);
+  EXPECT_EQ(state, "pause");
+  download_control::UpdateStatus(statuses, 5, false, false, false, state);
+  EXPECT_EQ(state, "resume");
+  // A cancel request's text stays while the engine reports the download unpaused.
+  state = "cancel";
+  download_control::UpdateStatus(statuses, 5, true, false, false, state);
+  download_control::UpdateStatus(statuses, 5, false, false, false, state);
   EXPECT_EQ(state, "cancel");
 }
 

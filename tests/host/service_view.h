@@ -21,7 +21,7 @@ class ServiceView : public BrowserView {
   unsigned long GetContanierHandle() override { return containerHandle; }
   std::wstring GetSaveFilePath(std::wstring suggestedName) override {
     offeredNames.push_back(suggestedName);
-    return savePath;
+    return saveFolder.empty() ? savePath : saveFolder + L"/" + suggestedName;
   }
   void OpenFilePath(std::wstring path) override { openedFolders.push_back(path); }
   void OpenFile(std::wstring path) override { openedFiles.push_back(path); }
@@ -50,6 +50,8 @@ class ServiceView : public BrowserView {
   unsigned long viewHandle;
   unsigned long containerHandle;
   std::wstring savePath;
+  // When set, every download is saved there under the name it is offered.
+  std::wstring saveFolder;
   std::string themeName = "dark";
   std::string settingsItems = "{\"language\":\"en-US\"}";
   bool acceptSettings = true;

@@ -37,6 +37,7 @@ struct Update {
   uint32_t id;
   bool complete;
   bool canceled;
+  bool paused;
   int64_t received;
   int64_t total;
   int64_t startTime;
@@ -60,12 +61,16 @@ class DownloadDelegate : public vesk::BrowserDelegate {
   void OnDownloadUpdated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem> item,
                          CefRefPtr<CefDownloadItemCallback> callback) override {
     updateBrowser = browser;
-    updates.push_back({item->GetId(), item->IsComplete(), item->IsCanceled(),
+    // The engine's answer to a request made while handling an update comes after it.
+    EXPECT_FALSE(insideUpdate) << "an update arrived inside the handling of another";
+    updates.push_back({item->GetId(), item->IsComplete(), item->IsCanceled(), item->IsPaused(),
                        item->GetReceivedBytes(), item->GetTotalBytes(),
                        item->GetStartTime().val, item->GetEndTime().val,
                        item->GetFullPath().ToString()});
+    insideUpdate = true;
     if (onUpdate)
       onUpdate(item, callback);
+    insideUpdate = false;
   }
 
   bool finished() const {
@@ -74,6 +79,7 @@ class DownloadDelegate : public vesk::BrowserDelegate {
 
   std::function<void(CefRefPtr<CefBeforeDownloadCallback>)> onBefore;
   std::function<void(CefRefPtr<CefDownloadItem>, CefRefPtr<CefDownloadItemCallback>)> onUpdate;
+  bool insideUpdate = false;
   int beforeCount = 0;
   CefRefPtr<CefBrowser> beforeBrowser;
   CefRefPtr<CefBrowser> updateBrowser;
@@ -185,17 +191,35 @@ TEST_F(DownloadTest, PausedDownloadDoesNotFinishUntilResumed) {
   };
   start();
   ASSERT_TRUE(QTest::qWaitFor([&] { return control.get() != nullptr; }, 60000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.updates.back().paused; }, 60000))
+      << "the pause was never reported";
   // Unpaused, the rest of the transfer takes about two seconds.
   QTest::qWait(4000);
   ASSERT_FALSE(delegate.finished());
   EXPECT_LT(delegate.updates.back().received, kSize);
+  EXPECT_TRUE(delegate.updates.back().paused);
 
+  const size_t beforeResume = delegate.updates.size();
   control->Resume();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.updates.size() > beforeResume; }, 60000));
+  EXPECT_FALSE(delegate.updates[beforeResume].paused);
   ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 60000));
   EXPECT_TRUE(delegate.updates.back().complete);
   QFile saved(target);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll() == payload());
+}
+
+// The program proposes the name itself from what the server suggested; the engine's own
+// proposal is already made unique against its download folder.
+TEST_F(DownloadTest, SuggestedNameIsTheServersEvenWithThatFileInTheDownloadFolder) {
+  profile->setDownloadPath(folder);
+  QFile existing(target);
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.beforeCount == 1; }, 60000));
+  EXPECT_EQ(delegate.suggested, "report.bin");
 }
 
 TEST_F(DownloadTest, CancelledDownloadEndsCancelledWithoutTheFile) {

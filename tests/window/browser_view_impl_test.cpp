@@ -42,38 +42,7 @@ using Calls = std::vector<std::string>;
 // Waits for the window's own timers (the 10 ms close, the 100 ms deferred tab).
 bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
-class BrowserWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Settings settings;
-    settings.SetTheme(QStringLiteral("light"));
-    settings.SetLanguage(QStringLiteral("en-US"));
-    settings.SetZoomLevel(0);
-  }
-
-  BrowserViewImpl* newWindow() {
-    windows_.push_back(std::make_unique<BrowserViewImpl>(&context_));
-    BrowserViewImpl* view = windows_.back().get();
-    context_.views.push_back(view);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
-    return view;
-  }
-  // Opens a tab and lets the engine report its page `id` created.
-  void openTab(BrowserViewImpl* view, int id, const std::wstring& url = L"http://a.example/") {
-    view->addTab(url);
-    view->OnBrowserCreated(context_.browser(id));
-  }
-  static QTabBar* tabBar(BrowserViewImpl* view) {
-    return view->findChild<QTabBar*>(QStringLiteral("browser_tab_bar"));
-  }
-  static QLineEdit* addressField(BrowserViewImpl* view) {
-    return view->findChild<QLineEdit*>(QStringLiteral("address_edit"));
-  }
-  static int tabIndex(BrowserViewImpl* view, int id) { return view->getTabbarIndexByData(id); }
-
-  test::RecordingContext context_;
-  std::vector<std::unique_ptr<BrowserViewImpl>> windows_;
-};
+using BrowserWindowTest = test::WindowFixture;
 
 TEST_F(BrowserWindowTest, BuildsItsGeometryWidgetsAndMenu) {
   BrowserViewImpl* view = newWindow();
@@ -238,6 +207,9 @@ TEST_F(BrowserWindowTest, BuiltInPagesAreReusedWithinTheWindow) {
 
 TEST_F(BrowserWindowTest, AddressReportsKeepTheTabAndTheField) {
   BrowserViewImpl* view = newWindow();
+  // The current page takes the keyboard only from a window that has it.
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view));
   openTab(view, 1);
   openTab(view, 2);
   fakes::FakeBrowser* page = context_.browser(2);
@@ -493,7 +465,8 @@ TEST_F(BrowserWindowTest, ZoomRowFollowsThePageAndStoresItsSteps) {
   EXPECT_EQ(scale->text(), QStringLiteral("90%"));
   zoomIn->click();
   EXPECT_EQ(context_.take(), Calls{"UpdateZoom 1 1"});
-  EXPECT_EQ(Settings().GetZoomLevel(), -0.25);
+  EXPECT_EQ(Settings().GetZoomLevel(), 0.0);
+  EXPECT_EQ(scale->text(), QStringLiteral("100%"));
 }
 
 TEST_F(BrowserWindowTest, TabsMoveBetweenWindows) {

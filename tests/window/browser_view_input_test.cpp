@@ -5,6 +5,8 @@
 #include <QString>
 
 #include "applications/client/panora/browser_view_impl.h"
+#include "applications/client/panora/zoom_action.h"
+#include "platform/zoom_levels.h"
 
 namespace {
 
@@ -23,6 +25,9 @@ TEST(AddressInput, ClassifiesTypedText) {
       {"chrome://settings/index", "chrome://settings/index"},
       {"localhost", "http://localhost"},
       {"LOCALHOST", "?LOCALHOST"},
+      {"localhost:8765/index.html", "http://localhost:8765/index.html"},
+      {"localhost:8080", "http://localhost:8080"},
+      {"localhost/a?b#c", "http://localhost/a?b#c"},
       {"example.com", "http://example.com"},
       {"example.com/path/page.html", "http://example.com/path/page.html"},
       {"sub.Example.ORG/", "http://sub.Example.ORG/"},
@@ -96,10 +101,17 @@ TEST(SettingsItems, NonAsciiAndLineBreaksInValuesKeepTheLayout) {
   EXPECT_NE(text.find("\"homepage\" : {\n"), std::string::npos);
 }
 
-TEST(ZoomIndex, TwiceTheLevelPlusSixCutTowardZero) {
-  const std::pair<double, int> cases[] = {{0, 6},   {0.5, 7},    {-0.5, 5}, {-3, 0},
-                                          {4.5, 15}, {-0.2, 5},  {0.2, 6},  {-3.6, -1},
-                                          {5, 16},   {1e300, 16}};
+TEST(ZoomIndex, NamesTheNearestStepOfTheHostsZoom) {
+  // Every preset factor of the host, as the level the host reports for it.
+  const double presets[] = {0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 0.9, 1.0, 1.1,
+                            1.25, 1.5,     1.75, 2.0,    2.5,  3.0, 4.0, 5.0};
+  for (int index = 0; index < 16; ++index) {
+    EXPECT_EQ(zoomIndexForLevel(vesk::zoomLevelFromFactor(presets[index])), index)
+        << ZOOM_VALUE[index].toStdString();
+  }
+  // Levels between the steps and beyond the ends.
+  const std::pair<double, int> cases[] = {
+      {0.2, 6}, {-0.2, 6}, {-0.6, 5}, {0.5, 7}, {-3.6, 2}, {-20, 0}, {12, 15}, {1e300, 15}, {-1e300, 0}};
   for (const auto& c : cases) EXPECT_EQ(zoomIndexForLevel(c.first), c.second) << c.first;
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QString>
+#include <QTabBar>
+#include <QTest>
 
 #include <map>
 #include <memory>
@@ -13,7 +16,10 @@
 
 #include "applications/client/panora/browser_context.h"
 #include "applications/client/panora/browser_view.h"
+#include "applications/client/panora/browser_view_impl.h"
 #include "applications/client/panora/panora.h"
+#include "applications/client/panora/settings.h"
+#include "platform/zoom_levels.h"
 #include "tests/fakes/fake_browser.h"
 
 namespace test {
@@ -90,10 +96,11 @@ class RecordingContext : public BrowserContext {
   void InvalidateView(int id, int, int, int, int) override {
     calls.push_back("InvalidateView " + std::to_string(id));
   }
-  // Steps like the engine: a level of its own per step.
+  // Steps as the platform layer's host does, through its preset factors.
   void UpdateZoom(int id, int delta) override {
     calls.push_back("UpdateZoom " + std::to_string(id) + " " + std::to_string(delta));
-    browser(id)->host->zoomLevel += 0.25 * delta;
+    double& level = browser(id)->host->zoomLevel;
+    level = vesk::zoomLevelFromFactor(vesk::steppedZoomFactor(vesk::zoomFactorFromLevel(level), delta));
   }
   void PrintPage(int id) override { calls.push_back("PrintPage " + std::to_string(id)); }
   void ClearCache(scoped_refptr<CefClearCacheCallback> callback) override {
@@ -101,6 +108,41 @@ class RecordingContext : public BrowserContext {
     clearCacheCallbacks.push_back(callback);
   }
   std::vector<scoped_refptr<CefClearCacheCallback>> clearCacheCallbacks;
+};
+
+// A test with windows of its own on the recording context and the stored settings they start
+// from.
+class WindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings settings;
+    settings.SetTheme(QStringLiteral("light"));
+    settings.SetLanguage(QStringLiteral("en-US"));
+    settings.SetZoomLevel(0);
+  }
+
+  BrowserViewImpl* newWindow() {
+    windows_.push_back(std::make_unique<BrowserViewImpl>(&context_));
+    BrowserViewImpl* view = windows_.back().get();
+    context_.views.push_back(view);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+    return view;
+  }
+  // Opens a tab and lets the engine report its page `id` created.
+  void openTab(BrowserViewImpl* view, int id, const std::wstring& url = L"http://a.example/") {
+    view->addTab(url);
+    view->OnBrowserCreated(context_.browser(id));
+  }
+  static QTabBar* tabBar(BrowserViewImpl* view) {
+    return view->findChild<QTabBar*>(QStringLiteral("browser_tab_bar"));
+  }
+  static QLineEdit* addressField(BrowserViewImpl* view) {
+    return view->findChild<QLineEdit*>(QStringLiteral("address_edit"));
+  }
+  static int tabIndex(BrowserViewImpl* view, int id) { return view->getTabbarIndexByData(id); }
+
+  RecordingContext context_;
+  std::vector<std::unique_ptr<BrowserViewImpl>> windows_;
 };
 
 }  // namespace test

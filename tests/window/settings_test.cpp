@@ -10,25 +10,14 @@
 #include <QStandardPaths>
 
 #include "applications/client/panora/settings.h"
+#include "tests/window/config_file.h"
 #include "tests/support/test_environment.h"
 
 namespace {
 
-QString configPath() {
-  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/config.ini";
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(content);
-}
+using test::configPath;
+using test::readFile;
+using test::writeFile;
 
 // The portal home address shipped in the deployment settings.
 QString deployedHomePage() {
@@ -61,15 +50,16 @@ TEST_F(SettingsTest, FirstStartCopiesTheBuiltInFileWithoutByteOrderMark) {
   EXPECT_EQ(settings.GetZoomLevel(), 0.0);
 }
 
-TEST_F(SettingsTest, ExistingFileIsNeverReplacedAndMissingKeysReadEmpty) {
+TEST_F(SettingsTest, ExistingFileIsNeverReplacedAndMissingKeysReadTheBuiltInDefaults) {
   const QByteArray own = "[default]\ntheme=dark\n";
   writeFile(configPath(), own);
+  test::expectQtWarning("config.ini: no usable value");
 
   Settings settings;
   EXPECT_EQ(readFile(configPath()), own);
   EXPECT_EQ(settings.GetTheme(), "dark");
-  EXPECT_EQ(settings.GetLanguage(), "");
-  EXPECT_EQ(settings.GetHomePage(), "");
+  EXPECT_EQ(settings.GetLanguage(), "zh-CN");
+  EXPECT_EQ(settings.GetHomePage(), deployedHomePage());
   EXPECT_EQ(settings.GetZoomLevel(), 0.0);
 }
 
@@ -91,24 +81,25 @@ TEST_F(SettingsTest, ValuesStoredThroughOneWindowAreSeenByAnotherAndWritten) {
   EXPECT_EQ(file.value("default/language").toString(), "en-US");
 }
 
-TEST_F(SettingsTest, InitStyleInstallsTheThemesSheetOrNoneForAnUnknownTheme) {
+TEST_F(SettingsTest, InitStyleInstallsTheThemesSheetAndTheDefaultsForAnUnknownTheme) {
   Settings settings;
+  test::expectQtWarning("config.ini: no usable value");
   const struct {
     const char* theme;
     const char* sheet;
-  } cases[] = {{"light", ":/resources/light.qss"}, {"dark", ":/resources/dark.qss"}, {"blue", nullptr}};
+  } cases[] = {{"light", ":/resources/light.qss"},
+               {"dark", ":/resources/dark.qss"},
+               {"blue", ":/resources/light.qss"}};
   for (const auto& c : cases) {
     settings.SetTheme(c.theme);
     settings.InitStyle();
-    const QString expected = c.sheet ? QString::fromUtf8(readFile(c.sheet)) : QString();
+    const QString expected = QString::fromUtf8(readFile(c.sheet));
+    EXPECT_FALSE(expected.isEmpty()) << c.theme;
     EXPECT_EQ(qApp->styleSheet(), expected) << c.theme;
     // Styling a widget parses the sheet; a sheet Qt cannot parse is reported as a warning.
     QLineEdit probe;
     probe.setObjectName("address_edit");
     probe.ensurePolished();
-    if (c.sheet) {
-      EXPECT_FALSE(expected.isEmpty()) << c.theme;
-    }
   }
 }
 

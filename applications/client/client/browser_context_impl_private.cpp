@@ -4,6 +4,7 @@
 
 #include <json/value.h>
 
+#include "applications/client/client/download_control.h"
 #include "applications/client/client/downloads_page.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_frame.h"
@@ -26,4 +27,11 @@ void BrowserContextImplPrivate::syncDownloadInfo(int browserId) {
     downloads_page::Call(frame, downloads_page::kDownloadJsonInit,
                          download_record::RecordJson(record));
   downloads_page::CallInitList(frame);
+  for (const RunningDownload& download : runningDownloads) {
+    if (download.latest && !download.latest->GetFullPath().empty())
+      downloads_page::Call(frame, downloads_page::kDownloadUpdated,
+                           download_record::ItemJson(download.latest,
+                                                     download_control::StatusText(
+                                                         downloadStatuses, download.id)));
+  }
 }

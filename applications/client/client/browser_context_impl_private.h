@@ -12,6 +12,7 @@
 #include "applications/client/client/download_status.h"
 #include "applications/client/client/paused_download.h"
 #include "applications/client/client/renderer_bundle.h"
+#include "applications/client/client/running_download.h"
 #include "applications/client/panora/browser_view.h"
 #include "platform/quv_browser_host.h"
 
@@ -39,6 +40,8 @@ struct BrowserContextImplPrivate {
   // Completed downloads: those of downloaded.dat, then those of this run.
   std::vector<DownloadedInfo> downloadedInfos;
   std::vector<PausedDownload> pausedDownloads;
+  // Downloads offered a name and not yet ended, in the order they were offered one.
+  std::vector<RunningDownload> runningDownloads;
 
   // Reads the records of downloaded.dat in the working directory.
   void loadDwonloadInfo();
@@ -46,7 +49,8 @@ struct BrowserContextImplPrivate {
   // of the records, not only at exit, so a crash loses nothing already completed.
   void flushDownloadInfo();
   // Replays the download records into the downloads page of the browser, then lets the page
-  // build its list. Nothing happens for a browser the host does not know.
+  // build its list, then shows it the downloads still running (a paused one as paused). Nothing
+  // happens for a browser the host does not know.
   void syncDownloadInfo(int browserId);
 };
 

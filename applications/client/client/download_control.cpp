@@ -40,7 +40,7 @@ bool ApplyQueuedActions(std::vector<DownloadAction>& actions, std::vector<Paused
 }
 
 void UpdateStatus(std::vector<DownloadStatus>& statuses, int32_t id, bool applied, bool finished,
-                  std::string& state) {
+                  bool paused, std::string& state) {
   auto entry = std::find_if(statuses.begin(), statuses.end(),
                             [id](const DownloadStatus& status) { return status.id == id; });
   if (entry == statuses.end())
@@ -49,9 +49,21 @@ void UpdateStatus(std::vector<DownloadStatus>& statuses, int32_t id, bool applie
     entry->state = state;
     return;
   }
+  if (paused)
+    entry->state = DownloadStateType[kPause];
+  else if (entry->state == DownloadStateType[kPause])
+    entry->state = DownloadStateType[kResume];
   state = entry->state;
   if (finished)
     statuses.erase(entry);
+}
+
+std::string StatusText(const std::vector<DownloadStatus>& statuses, int32_t id) {
+  for (const DownloadStatus& status : statuses) {
+    if (status.id == id)
+      return status.state;
+  }
+  return std::string();
 }
 
 void RequestAction(std::vector<DownloadAction>& actions, std::vector<PausedDownload>& paused,

@@ -24,9 +24,14 @@ bool ApplyQueuedActions(std::vector<DownloadAction>& actions, std::vector<Paused
                         std::string& state);
 
 // Brings the download's state text and `state` together: an applied request sets the stored
-// text; otherwise `state` takes the stored text, which is dropped once the download `finished`.
+// text; otherwise the stored text follows the engine (`paused` gives "pause", and a download no
+// longer paused is "resume") and `state` takes it. The text is dropped once the download
+// `finished`.
 void UpdateStatus(std::vector<DownloadStatus>& statuses, int32_t id, bool applied, bool finished,
-                  std::string& state);
+                  bool paused, std::string& state);
+
+// The stored state text of download `id`; empty without one.
+std::string StatusText(const std::vector<DownloadStatus>& statuses, int32_t id);
 
 // Queues `action` for download `id`. A download paused earlier is resumed at once for action 1,
 // and its paused entry goes whatever the action.

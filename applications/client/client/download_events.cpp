@@ -1,5 +1,6 @@
 #include "applications/client/client/download_events.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -44,6 +45,24 @@ std::vector<CefRefPtr<CefFrame>> downloadsPages(BrowserContextImplPrivate& conte
   return frames;
 }
 
+// The names a new download must not be offered: those of the records, then those of the
+// downloads still running (their files may not be on the disk yet, so the save dialog would not
+// ask before overwriting them).
+std::vector<std::string> takenNames(const BrowserContextImplPrivate& context) {
+  std::vector<std::string> names;
+  for (const DownloadedInfo& record : context.downloadedInfos)
+    names.push_back(download_record::FieldText(record.filename));
+  for (const RunningDownload& download : context.runningDownloads)
+    names.push_back(download.fileName);
+  return names;
+}
+
+std::vector<RunningDownload>::iterator findRunning(BrowserContextImplPrivate& context,
+                                                   int32_t id) {
+  return std::find_if(context.runningDownloads.begin(), context.runningDownloads.end(),
+                      [id](const RunningDownload& download) { return download.id == id; });
+}
+
 }  // namespace
 
 void BeforeDownload(BrowserContextImplPrivate& context, BrowserView* view,
@@ -55,16 +74,24 @@ void BeforeDownload(BrowserContextImplPrivate& context, BrowserView* view,
   }
   if (!item || !callback)
     return;
-  context.downloadStatuses.push_back(
-      {static_cast<int32_t>(item->GetId()), DownloadStateType[1]});
+  const int32_t id = static_cast<int32_t>(item->GetId());
+  context.downloadStatuses.push_back({id, DownloadStateType[1]});
   const std::string proposal =
-      download_record::ProposeFileName(suggestedName.ToString(), context.downloadedInfos);
+      download_record::ProposeFileName(suggestedName.ToString(), takenNames(context));
+  // Held while the dialog is open: downloads that start meanwhile are offered other names.
+  context.runningDownloads.push_back({id, proposal, nullptr});
   const std::wstring path =
       view ? view->GetSaveFilePath(base::utils::UTF8ToWString(proposal)) : std::wstring();
-  if (!path.empty())
-    callback->Continue(path, false);
-  else
+  auto running = findRunning(context, id);
+  if (path.empty()) {
+    if (running != context.runningDownloads.end())
+      context.runningDownloads.erase(running);
     closeIfBlank(context, browser);
+    return;
+  }
+  if (running != context.runningDownloads.end())
+    running->fileName = download_record::LastPathComponent(base::utils::WStringToUTF8(path));
+  callback->Continue(path, false);
 }
 
 void Updated(BrowserContextImplPrivate& context, CefRefPtr<CefBrowser> browser,
@@ -76,7 +103,11 @@ void Updated(BrowserContextImplPrivate& context, CefRefPtr<CefBrowser> browser,
   std::string state;
   const bool applied = download_control::ApplyQueuedActions(
       context.downloadActions, context.pausedDownloads, id, callback, state);
-  download_control::UpdateStatus(context.downloadStatuses, id, applied, finished, state);
+  download_control::UpdateStatus(context.downloadStatuses, id, applied, finished,
+                                 item->IsPaused(), state);
+  auto running = findRunning(context, id);
+  if (running != context.runningDownloads.end())
+    running->latest = item;
 
   if (!item->GetFullPath().empty()) {
     Json::Value json = download_record::ItemJson(item, state);
@@ -93,8 +124,13 @@ void Updated(BrowserContextImplPrivate& context, CefRefPtr<CefBrowser> browser,
         downloads_page::Call(page, downloads_page::kUpdateDownloadedJsonArry, json);
     }
   }
-  if (finished)
-    closeIfBlank(context, browser);
+  if (!finished)
+    return;
+  // A completed download's name is held by its record from now on.
+  running = findRunning(context, id);
+  if (running != context.runningDownloads.end())
+    context.runningDownloads.erase(running);
+  closeIfBlank(context, browser);
 }
 
 }  // namespace download_events

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
+#include <set>
 
 #include <json/value.h>
 
@@ -93,8 +95,7 @@ std::string LastPathComponent(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string ProposeFileName(const std::string& suggested,
-                            const std::vector<DownloadedInfo>& records) {
+std::string ProposeFileName(const std::string& suggested, const std::vector<std::string>& taken) {
   const size_t pos = suggested.rfind('.');
   if (pos == std::string::npos)
     return suggested;
@@ -103,8 +104,7 @@ std::string ProposeFileName(const std::string& suggested,
   // Wider than the numbers read, so a recorded "(2147483647)" still yields a larger one.
   int64_t max = 0;
   std::string proposal = suggested;
-  for (const DownloadedInfo& record : records) {
-    const std::string stored = FieldText(record.filename);
+  for (const std::string& stored : taken) {
     if (stored.size() < pos)
       continue;
     const bool sameBase = stored.compare(0, pos, base) == 0;
@@ -126,7 +126,17 @@ std::string ProposeFileName(const std::string& suggested,
 }
 
 int32_t NextRecordId(const std::vector<DownloadedInfo>& records) {
-  return records.empty() ? 1 : records.back().nID + 1;
+  std::set<int32_t> taken;
+  for (const DownloadedInfo& record : records)
+    taken.insert(record.nID);
+  const int64_t next = records.empty() ? 1 : int64_t{records.back().nID} + 1;
+  if (next > 0 && next <= std::numeric_limits<int32_t>::max() &&
+      !taken.count(static_cast<int32_t>(next)))
+    return static_cast<int32_t>(next);
+  int32_t free = 1;
+  for (auto it = taken.lower_bound(1); it != taken.end() && *it == free; ++it)
+    ++free;
+  return free;
 }
 
 std::vector<DownloadedInfo> LoadRecords(const std::string& path) {

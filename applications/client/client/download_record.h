@@ -61,12 +61,13 @@ std::string FormatINT2STR(int64_t value);
 // The text after the last "/" of a path; the whole path when it has none.
 std::string LastPathComponent(const std::string& path);
 
-// A save name for `suggested` that does not clash with the names of earlier downloads:
-// "report.pdf" becomes "report(1).pdf", "report(2).pdf", ... after the numbers already recorded.
-std::string ProposeFileName(const std::string& suggested,
-                            const std::vector<DownloadedInfo>& records);
+// A save name for `suggested` that does not clash with `taken`, the names of earlier downloads in
+// order: "report.pdf" becomes "report(1).pdf", "report(2).pdf", ... after the numbers taken.
+std::string ProposeFileName(const std::string& suggested, const std::vector<std::string>& taken);
 
-// The number of the next record: 1 for an empty list, else the last record's number + 1.
+// The number of the next record: 1 for an empty list, else the last record's number + 1. Where
+// that is not a positive number no record holds (after the largest number, or in a file with
+// numbers out of order), the smallest positive number no record holds.
 int32_t NextRecordId(const std::vector<DownloadedInfo>& records);
 
 // Every whole record of the file; none when it is missing or unreadable. A trailing piece shorter

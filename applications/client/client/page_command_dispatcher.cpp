@@ -1,7 +1,6 @@
 #include "applications/client/client/page_command_dispatcher.h"
 
 #include <cstdint>
-#include <cwchar>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "applications/client/client/browser_context_impl_private.h"
 #include "applications/client/client/download_control.h"
 #include "applications/client/client/gmssl_tool.h"
+#include "applications/client/client/page_call_arguments.h"
 #include "applications/client/panora/browser_view.h"
 #include "base/str_util.h"
 #include "platform/cef_list_value.h"
@@ -24,24 +24,11 @@ namespace {
 constexpr char kUncaughtException[] = "quv.msg.UncaughtException";
 constexpr char kFocusedNodeChanged[] = "quv.msg.FocusedNodeChanged";
 
-// Where the "_" between call identifier and function name stands.
-constexpr size_t kCallIdLength = 32;
+using page_call_arguments::Decimal;
+using page_call_arguments::Integer;
+using page_call_arguments::Text;
 
 using Result = std::optional<std::variant<bool, std::string>>;
-
-// Missing or not text: empty.
-std::string textArgument(CefRefPtr<CefListValue> args, size_t index) {
-  if (!args || index >= args->GetSize() || args->GetType(index) != VTYPE_STRING)
-    return std::string();
-  return args->GetString(index).ToString();
-}
-
-// Missing or not an integer: 0.
-int intArgument(CefRefPtr<CefListValue> args, size_t index) {
-  if (!args || index >= args->GetSize() || args->GetType(index) != VTYPE_INT)
-    return 0;
-  return args->GetInt(index);
-}
 
 // One page call: its arguments and what it may act on.
 struct Call {
@@ -49,15 +36,9 @@ struct Call {
   BrowserView* view;
   BrowserContextImplPrivate& context;
 
-  std::string text(size_t index) const { return textArgument(args, index); }
-  int integer(size_t index) const { return intArgument(args, index); }
+  std::string text(size_t index) const { return Text(args, index); }
+  int integer(size_t index) const { return Integer(args, index); }
 };
-
-// Decimal text as wcstol reads it, kept to its low 32 bits.
-int32_t decimal(const std::string& text) {
-  const std::wstring wide = base::utils::UTF8ToWString(text);
-  return static_cast<int32_t>(std::wcstol(wide.c_str(), nullptr, 10));
-}
 
 bool startsWith(const std::string& text, const char* prefix) {
   return text.rfind(prefix, 0) == 0;
@@ -73,7 +54,7 @@ Result changeDownloadState(Call& call) {
   const std::string action = call.text(1);
   if (!id.empty() && !action.empty()) {
     download_control::RequestAction(call.context.downloadActions, call.context.pausedDownloads,
-                                    decimal(id), decimal(action));
+                                    Decimal(id), Decimal(action));
   }
   return std::nullopt;
 }
@@ -97,7 +78,7 @@ Result deleteDownloadFile(Call& call) {
   const std::string path = call.text(0);
   const std::string nID = call.text(1);
   if (!path.empty() && !nID.empty() &&
-      download_control::RemoveRecords(call.context.downloadedInfos, decimal(nID))) {
+      download_control::RemoveRecords(call.context.downloadedInfos, Decimal(nID))) {
     call.context.flushDownloadInfo();
   }
   return std::nullopt;
@@ -149,11 +130,11 @@ const struct {
 };
 
 void reportUncaughtException(CefRefPtr<CefListValue> args) {
-  const std::string origin = textArgument(args, 0);
+  const std::string origin = Text(args, 0);
   std::cout << "UncaughtException frome " << origin << std::endl;
-  std::cout << "  ResourceName: " << textArgument(args, 1) << " Line:" << intArgument(args, 2)
+  std::cout << "  ResourceName: " << Text(args, 1) << " Line:" << Integer(args, 2)
             << std::endl;
-  std::cout << "  Description: " << textArgument(args, 4) << std::endl;
+  std::cout << "  Description: " << Text(args, 4) << std::endl;
   std::cout << "  Stack :" << std::endl;
   CefRefPtr<CefListValue> stack =
       args && args->GetSize() > 3 && args->GetType(3) == VTYPE_LIST ? args->GetList(3) : nullptr;
@@ -196,9 +177,7 @@ void Dispatch(BrowserContextImplPrivate& context, BrowserView* view, CefRefPtr<C
   }
   if (name == kFocusedNodeChanged || !fromBuiltInPage(browser, frame))
     return;
-  const size_t separator = name.find('_');
-  const std::string function =
-      separator == kCallIdLength ? name.substr(kCallIdLength + 1) : name;
+  const std::string function = page_call_arguments::FunctionName(name);
   for (const auto& command : kCommands) {
     if (function != command.name)
       continue;

@@ -11,6 +11,7 @@
 #include "applications/client/panora/frameless_widget.h"
 
 class BrowserContext;
+class CefBrowserHost;
 namespace base {
 namespace files {
 class DeploymentSettings;
@@ -19,7 +20,8 @@ class DeploymentSettings;
 class BrowserViewImplPrivate;
 
 // The address the window loads for what the user typed into the address field: typed text that
-// already has a scheme unchanged, a host name, dotted IPv4, full IPv6 or "localhost" as http, and
+// already has a scheme unchanged, a host name, dotted IPv4, full IPv6 or "localhost" (each with a
+// port and a path or not) as http, and
 // anything else as a web search on `searchHost`. Blank input gives the empty address.
 QString addressFromInput(const QString& typed, const QString& searchHost);
 
@@ -30,7 +32,8 @@ QString sanitizeFilename(QString name);
 std::string settingsItemsJson(const QString& homePage, const QString& language,
                               const QString& theme);
 
-// The zoom row's step for an engine zoom level: 2·level + 6, cut toward zero (not yet clamped).
+// The zoom row's step for an engine zoom level (factor 1.2 ^ level): the step whose label is
+// nearest to the page's zoom.
 int zoomIndexForLevel(double level);
 
 // One top-level browser window: title bar with tabs, tool bar with the address field, menu, and
@@ -120,11 +123,18 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   void initPageArea();
 
   void onAddressEntered();
+  void onAddressFocused();
   void releasePageFocus();
+  // The user types in the address field: what the current page reports waits until that ends.
+  bool addressBeingEdited() const;
+  // Shows the current tab's address again once editing ended without a load.
+  void showTabAddressAfterEditing();
+  // The keyboard is with this window or one of its pages.
+  bool holdsKeyboard() const;
   void switchTheme();
   void openBuiltInPage(const std::wstring& address);
   void onTabDraggedOut(int index);
-  void onTabDragEnded(int index);
+  void onTabDragEnded(int browserId);
   void onTabBarReleased();
   void refreshZoom();
   void stepZoom(int delta);
@@ -132,6 +142,10 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   unsigned long attachTargetUnderCursor();
   void closeWhenEmpty();
   void runInMainFrame(int browserId, const QString& script);
+  // Gives the current page the page area's size, in device pixels.
+  void fitCurrentPage();
+  // Takes the page's security state again and shows it when the page is the current tab.
+  void refreshSecurityBadge(int browserId, const scoped_refptr<CefBrowserHost>& host);
 
   std::unique_ptr<BrowserViewImplPrivate> d;
 };

@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QUrl>
+
+#include <cmath>
 
 namespace {
 
@@ -55,12 +59,73 @@ void copyDefaultConfig(const QString& configPath) {
   qDebug() << "Configuration file copied to:" << configPath;
 }
 
+bool isText(const QVariant& value) { return value.userType() == QMetaType::QString; }
+
+bool usableTheme(const QVariant& value) {
+  const QString theme = value.toString();
+  return isText(value) && (theme == QLatin1String("light") || theme == QLatin1String("dark"));
+}
+
+bool usableLanguage(const QVariant& value) {
+  const QString language = value.toString();
+  return isText(value) &&
+         (language == QLatin1String("zh-CN") || language == QLatin1String("zh-TW") ||
+          language == QLatin1String("en-US"));
+}
+
+// Whatever the user could have typed as an address: the address field completes the rest.
+bool usableHomePage(const QVariant& value) {
+  const QString address = value.toString().trimmed();
+  for (const QChar c : address) {
+    if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+      return false;
+  }
+  return isText(value) && !address.isEmpty() && QUrl::fromUserInput(address).isValid();
+}
+
+bool usableZoomLevel(const QVariant& value) {
+  bool number = false;
+  const double level = value.toDouble(&number);
+  return number && std::isfinite(level);
+}
+
+// The shipped file, the fallback for every key the user's file lacks or garbles.
+QVariant builtInDefault(const char* key) {
+  static const QSettings defaults(QString::fromLatin1(kDefaultConfigResource),
+                                  QSettings::IniFormat);
+  return defaults.value(QString::fromLatin1(key));
+}
+
 }  // namespace
 
 class SettingsPrivate {
  public:
   explicit SettingsPrivate(const QString& path) : settings(path, QSettings::IniFormat) {}
+
+  // The stored value when `usable` accepts it, else the built-in default. The file itself is
+  // left as it is: only a setter writes it.
+  QVariant read(const char* key, bool (*usable)(const QVariant&)) const {
+    const QVariant stored = settings.value(QString::fromLatin1(key));
+    if (usable(stored))
+      return stored;
+    reportFallback(key, stored);
+    return builtInDefault(key);
+  }
+
   QSettings settings;
+
+ private:
+  // Once per key and unusable value in the process, however many windows read it.
+  void reportFallback(const char* key, const QVariant& stored) const {
+    static QSet<QString> reported;
+    const QString keyName = QString::fromLatin1(key).section(QLatin1Char('/'), -1);
+    const QString entry = keyName + QLatin1Char('=') + stored.toStringList().join(QLatin1Char(','));
+    if (reported.contains(entry))
+      return;
+    reported.insert(entry);
+    qWarning().noquote() << "config.ini: no usable value for the key" << keyName << "in"
+                         << settings.fileName() << "- using the built-in default";
+  }
 };
 
 Settings::Settings(QObject* parent) : QObject(parent) {
@@ -72,7 +137,7 @@ Settings::Settings(QObject* parent) : QObject(parent) {
 Settings::~Settings() = default;
 
 QString Settings::GetHomePage() const {
-  return d->settings.value(kHomePageKey, QString()).toString();
+  return d->read(kHomePageKey, usableHomePage).toString();
 }
 
 void Settings::SetHomePage(const QString& homePage) {
@@ -80,7 +145,7 @@ void Settings::SetHomePage(const QString& homePage) {
 }
 
 QString Settings::GetTheme() const {
-  return d->settings.value(kThemeKey, QString()).toString();
+  return d->read(kThemeKey, usableTheme).toString();
 }
 
 void Settings::SetTheme(const QString& theme) {
@@ -88,7 +153,7 @@ void Settings::SetTheme(const QString& theme) {
 }
 
 QString Settings::GetLanguage() const {
-  return d->settings.value(kLanguageKey, QString()).toString();
+  return d->read(kLanguageKey, usableLanguage).toString();
 }
 
 void Settings::SetLanguage(const QString& language) {
@@ -96,7 +161,7 @@ void Settings::SetLanguage(const QString& language) {
 }
 
 double Settings::GetZoomLevel() const {
-  return d->settings.value(kZoomLevelKey, QString()).toDouble();
+  return d->read(kZoomLevelKey, usableZoomLevel).toDouble();
 }
 
 void Settings::SetZoomLevel(double zoomLevel) {

@@ -1,0 +1,110 @@
+#include "platform/qtwebengine/document_tracker.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace vesk {
+
+namespace {
+
+// The probe's world: apart from the page's own and from the bridge's.
+constexpr quint32 kProbeWorld = QWebEngineScript::ApplicationWorld;
+
+QString randomKey() {
+  QString key;
+  for (int i = 0; i < 4; ++i)
+    key += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+  return key;
+}
+
+QWebEngineScript probeScript(const QString& source,
+                             QWebEngineScript::InjectionPoint injectionPoint) {
+  QWebEngineScript script;
+  script.setName(QStringLiteral("vesk-document-probe-%1").arg(injectionPoint));
+  script.setSourceCode(source);
+  script.setInjectionPoint(injectionPoint);
+  script.setWorldId(kProbeWorld);
+  script.setRunsOnSubFrames(false);
+  return script;
+}
+
+}  // namespace
+
+DocumentTracker::DocumentTracker(QWebEnginePage* page)
+    : QObject(page), page_(page), key_(randomKey()) {
+  QFile file(QStringLiteral(":/vesk/document_probe.js"));
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QString source = QString::fromUtf8(file.readAll()).replace(QStringLiteral("@KEY@"), key_);
+  page->scripts().insert(probeScript(source, QWebEngineScript::DocumentCreation));
+  page->scripts().insert(probeScript(source, QWebEngineScript::DocumentReady));
+}
+
+bool DocumentTracker::takeConsoleMessage(const QString& message) {
+  const QStringList parts = message.split(QLatin1Char(':'));
+  if (parts.size() != 3 || parts[0] != key_) return false;
+  if (parts[1] == QLatin1String("created"))
+    documentCreated(parts[2]);
+  else
+    documentParsed(parts[2]);
+  return true;
+}
+
+void DocumentTracker::urlChanged() {
+  QPointer<DocumentTracker> self(this);
+  // Asks the document the engine now shows which one it is: the same one has changed its
+  // address (a fragment or the history API); a new one is reported by its probe.
+  page_->runJavaScript(QStringLiteral("window.__veskDocument || ''"), kProbeWorld,
+                       [self](const QVariant& result) {
+                         if (self) self->documentSeen(result.toString());
+                       });
+}
+
+void DocumentTracker::runScript(const QString& script) {
+  if (parsed_)
+    page_->runJavaScript(script);
+  else
+    held_.append(script);
+}
+
+void DocumentTracker::documentCreated(const QString& document) {
+  if (document == document_) return;
+  document_ = document;
+  address_ = page_->url().toString();
+  // Scripts held for the previous document go with it.
+  held_.clear();
+  parsed_ = false;
+  emit addressChanged();
+}
+
+void DocumentTracker::documentParsed(const QString& document) {
+  documentCreated(document);
+  if (parsed_) return;
+  parsed_ = true;
+  const QStringList scripts = held_;
+  held_.clear();
+  for (const QString& script : scripts) page_->runJavaScript(script);
+}
+
+void DocumentTracker::documentSeen(const QString& document) {
+  const QString address = page_->url().toString();
+  // A document without the probe (one that was there before the layer took the page): the
+  // engine's word is all there is, and the document cannot tell when it has been parsed.
+  if (document.isEmpty() && !document_.isEmpty()) {
+    document_.clear();
+    held_.clear();
+    parsed_ = true;
+  }
+  if (document == document_) {
+    if (address == address_) return;
+    address_ = address;
+    emit addressChanged();
+    return;
+  }
+  documentCreated(document);
+}
+
+}  // namespace vesk

@@ -1,0 +1,395 @@
+#ifndef TESTS_E2E_CLIENT_FIXTURE_H_
+#define TESTS_E2E_CLIENT_FIXTURE_H_
+
+// The real program on its own X display with a window manager, against pages served on
+// 127.0.0.1: the desktop, the installed program and the waits that end-to-end tests share.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/local_http_server.h"
+#include "tests/support/test_environment.h"
+
+// Last: Xlib's macros clash with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace test {
+
+
+inline constexpr int kWaitMs = 90000;
+
+inline QByteArray page(const char* title, const char* colour) {
+  return QByteArray("<html><head><title>") + title +
+         "</title></head><body style=\"margin:0;background:" + colour +
+         "\"><h1>" + title + "</h1></body></html>";
+}
+
+// Polls until `condition` holds; the program and the X server run in other processes.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QThread::msleep(50);
+  }
+  return true;
+}
+
+// A process below another one: its parent, executable and command line (arguments separated by
+// NUL bytes).
+struct ChildProcess {
+  qint64 pid;
+  qint64 parent;
+  QString executable;
+  QByteArray commandLine;
+};
+
+// The processes below `root`, read from /proc.
+inline std::vector<ChildProcess> descendantsOf(qint64 root) {
+  std::vector<ChildProcess> found;
+  std::vector<qint64> parents{root};
+  while (!parents.empty()) {
+    const qint64 parent = parents.back();
+    parents.pop_back();
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+    if (!children.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& word : children.readAll().split(' ')) {
+      bool ok = false;
+      const qint64 pid = word.trimmed().toLongLong(&ok);
+      if (!ok) continue;
+      QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+      commandLine.open(QIODevice::ReadOnly);
+      found.push_back({pid, parent,
+                       QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
+                       commandLine.readAll()});
+      parents.push_back(pid);
+    }
+  }
+  return found;
+}
+
+// A private X server with an EWMH window manager, as on a desktop.
+class Desktop {
+ public:
+  ~Desktop() {
+    if (display_) XCloseDisplay(display_);
+    for (QProcess* p : {&windowManager_, &server_}) {
+      p->terminate();
+      p->waitForFinished(5000);
+    }
+  }
+
+  bool start() {
+    // The server picks a free display itself and names it on its output, so tests running side
+    // by side never meet on one display.
+    server_.start(QStringLiteral("Xvfb"), QStringList{"-displayfd", "1", "-screen", "0",
+                                                      "1920x1080x24", "-nolisten", "tcp"});
+    if (!server_.waitForStarted() ||
+        !waitUntil([&] {
+          server_.waitForReadyRead(100);
+          return server_.canReadLine();
+        }, 20000))
+      return false;
+    name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
+    if (!waitUntil([&] { return (display_ = XOpenDisplay(name_.toLatin1().constData())); }, 20000))
+      return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    windowManager_.setProcessEnvironment(env);
+    windowManager_.start(QStringLiteral("openbox"), QStringList());
+    return windowManager_.waitForStarted() &&
+           waitUntil([&] { return !rootWindows("_NET_SUPPORTING_WM_CHECK").empty(); }, 20000);
+  }
+
+  QString name() const { return name_; }
+  Display* display() const { return display_; }
+
+  std::vector<Window> rootWindows(const char* property) const {
+    return windowList(DefaultRootWindow(display_), property);
+  }
+
+  std::vector<Window> windowList(Window window, const char* property) const {
+    std::vector<Window> list;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XSync(display_, False);
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 4096,
+                           False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success && data) {
+      if (type == XA_WINDOW && format == 32) {
+        auto* windows = reinterpret_cast<Window*>(data);
+        list.assign(windows, windows + count);
+      }
+      XFree(data);
+    }
+    return list;
+  }
+
+  QString title(Window window) const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    QString text;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False), 0,
+                           4096, False, XInternAtom(display_, "UTF8_STRING", False), &type,
+                           &format, &count, &after, &data) == Success && data) {
+      text = QString::fromUtf8(reinterpret_cast<char*>(data), static_cast<int>(count));
+      XFree(data);
+    }
+    return text;
+  }
+
+  unsigned long pidOf(Window window) const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0, pid = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), 0, 1,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success && data) {
+      if (count == 1) pid = *reinterpret_cast<unsigned long*>(data);
+      XFree(data);
+    }
+    return pid;
+  }
+
+  QRect geometry(Window window) const {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) return QRect();
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+  }
+
+  int descendants(Window window) const {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return 0;
+    int total = static_cast<int>(count);
+    for (unsigned int i = 0; i < count; ++i) total += descendants(children[i]);
+    if (children) XFree(children);
+    return total;
+  }
+
+  // Asks the window to close, as the window manager's close does.
+  void requestClose(Window window) const {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XFlush(display_);
+  }
+
+  // xdotool drives the keyboard and the pointer through the server's test extension.
+  bool xdotool(const QStringList& arguments) const {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(20000) && tool.exitCode() == 0;
+  }
+
+  QImage screenshot(Window window, const QString& path) const {
+    QProcess import;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    import.setProcessEnvironment(env);
+    import.start(QStringLiteral("import"),
+                 {"-window", QString::number(window), path});
+    if (!import.waitForFinished(30000) || import.exitCode() != 0) return QImage();
+    return QImage(path);
+  }
+
+ private:
+  QString name_;
+  QProcess server_;
+  QProcess windowManager_;
+  Display* display_ = nullptr;
+};
+
+// The share of a colour among the pixels of an image.
+inline double shareOf(const QImage& image, QRgb colour) {
+  if (image.isNull()) return 0;
+  qint64 hits = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++hits;
+    }
+  }
+  return double(hits) / (double(image.width()) * image.height());
+}
+
+// The real program installed in the test's HOME with a deployment that points at the local
+// server, and a desktop to show it on. A test adds its routes, then calls this SetUp.
+class ClientFixture : public ::testing::Test {
+ protected:
+  // The local server's thread needs an application object; this process shows no window.
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "e2e_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(server_.start());
+    ASSERT_TRUE(desktop_.start());
+    home_ = test::homeDir();
+    installProgram();
+    writeUserSettings();
+  }
+
+  void TearDown() override {
+    if (client_.state() != QProcess::NotRunning) {
+      client_.kill();
+      client_.waitForFinished(10000);
+    }
+    QFile log(home_ + "/client.log");
+    if (HasFailure() && log.open(QIODevice::ReadOnly))
+      std::fprintf(stderr, "client output:\n%s\n", log.readAll().constData());
+  }
+
+  // The program's deliverables beside a copy of the executable, with this test's deployment.
+  void installProgram() {
+    app_ = home_ + QStringLiteral("/app");
+    // Tests of one process share its HOME: each installs afresh.
+    ASSERT_TRUE(QDir(app_).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(app_));
+    const QDir out(test::outDir());
+    for (const QFileInfo& entry : out.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+      if (entry.fileName() == QLatin1String("client")) {
+        ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), app_ + "/client"));
+      } else if (entry.fileName() != QLatin1String("deployment.ini")) {
+        ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), app_ + "/" + entry.fileName()));
+      }
+    }
+    QFile deployment(app_ + "/deployment.ini");
+    ASSERT_TRUE(deployment.open(QIODevice::WriteOnly));
+    QFile shipped(test::outDir() + "/deployment.ini");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QString base = server_.url("/").toString();
+    for (const QByteArray& line : shipped.readAll().split('\n')) {
+      if (line.startsWith("portal_start_url="))
+        deployment.write("portal_start_url=" + base.toUtf8() + "\n");
+      else if (line.startsWith("portal_home_url="))
+        deployment.write("portal_home_url=" + base.toUtf8() + "home\n");
+      else
+        deployment.write(line + "\n");
+    }
+  }
+
+  void writeUserSettings(const QString& language = QStringLiteral("en-US")) {
+    QSettings settings(home_ + "/.config/client/config.ini", QSettings::IniFormat);
+    settings.setValue("default/theme", "light");
+    settings.setValue("default/language", language);
+    settings.setValue("default/home_page", server_.url("/home").toString());
+    settings.setValue("default/zoom_level", 0.0);
+  }
+
+  // Read from the file itself: the program writes it from another process.
+  QString storedTheme() const {
+    QFile file(home_ + "/.config/client/config.ini");
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    for (const QByteArray& line : file.readAll().split('\n')) {
+      if (line.trimmed().startsWith("theme=")) return QString::fromUtf8(line.trimmed().mid(6));
+    }
+    return QString();
+  }
+
+  // Starts the program as from a plain shell (no engine variables) with the test's HOME and
+  // working directory, its output in client.log.
+  void startClient() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), desktop_.name());
+    env.insert(QStringLiteral("HOME"), home_);
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    for (const char* engineVariable :
+         {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINEPROCESS_PATH"})
+      env.remove(QString::fromLatin1(engineVariable));
+    client_.setProcessEnvironment(env);
+    client_.setWorkingDirectory(home_);
+    client_.setProcessChannelMode(QProcess::MergedChannels);
+    client_.setStandardOutputFile(home_ + "/client.log");
+    client_.start(app_ + "/client", QStringList());
+    ASSERT_TRUE(client_.waitForStarted());
+  }
+
+  // The program's top-level windows that the window manager manages.
+  std::vector<Window> clientWindows() const {
+    std::vector<Window> mine;
+    for (Window w : desktop_.rootWindows("_NET_CLIENT_LIST")) {
+      if (desktop_.pidOf(w) == static_cast<unsigned long>(client_.processId())) mine.push_back(w);
+    }
+    return mine;
+  }
+
+  // The program's first window, once it is there; 0 when none came.
+  Window waitForWindow() {
+    Window window = 0;
+    waitUntil([&] {
+      const std::vector<Window> windows = clientWindows();
+      if (!windows.empty()) window = windows[0];
+      return window != 0;
+    });
+    return window;
+  }
+
+  bool waitForTitle(Window window, const QString& title) {
+    return waitUntil([&] { return desktop_.title(window) == title; });
+  }
+
+  // What the program wrote to standard output and standard error so far.
+  QByteArray clientOutput() const {
+    QFile log(home_ + "/client.log");
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+  }
+
+  bool waitForOutput(const QByteArray& fragment) {
+    return waitUntil([&] { return clientOutput().contains(fragment); });
+  }
+
+  // Clicks the address field of `window`, types `text` and presses Return.
+  bool typeAddress(Window window, const QString& text) {
+    const QRect frame = desktop_.geometry(window);
+    const QStringList clickAddressField = {"mousemove", QString::number(frame.center().x()),
+                                           QString::number(frame.top() + 58), "click", "1"};
+    return desktop_.xdotool(clickAddressField) && desktop_.xdotool({"key", "ctrl+a"}) &&
+           desktop_.xdotool({"type", "--delay", "20", text}) &&
+           desktop_.xdotool({"key", "Return"});
+  }
+
+  test::LocalHttpServer server_;
+  Desktop desktop_;
+  QString home_;
+  QString app_;
+  QProcess client_;
+};
+
+}  // namespace test
+
+#endif  // TESTS_E2E_CLIENT_FIXTURE_H_

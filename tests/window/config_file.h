@@ -1,0 +1,34 @@
+#ifndef TESTS_WINDOW_CONFIG_FILE_H_
+#define TESTS_WINDOW_CONFIG_FILE_H_
+
+// The user's config.ini of a window test and the plain file access around it.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QString>
+
+namespace test {
+
+inline QString configPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/config.ini";
+}
+
+inline QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& path, const QByteArray& content) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(content);
+}
+
+}  // namespace test
+
+#endif  // TESTS_WINDOW_CONFIG_FILE_H_
