@@ -59,8 +59,10 @@ int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp>, void*) {
     if (!registered) {
       QWebEngineUrlScheme scheme(vesk::kInternalScheme);
       scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+      // A local scheme: web content may not navigate to, open, frame or fetch the built-in
+      // pages; they themselves may load their own scheme and the bridge.
       scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
-                      QWebEngineUrlScheme::LocalAccessAllowed);
+                      QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
       QWebEngineUrlScheme::registerScheme(scheme);
       vesk::ScriptBridge::registerScheme();
       registered = true;

@@ -44,7 +44,7 @@ TEST_F(BrokenFiles, GarbledConfigGivesAStyledWindowWithIconsAndNamesTheKeys) {
     file.write(garbage);
   }
   startClient();
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 

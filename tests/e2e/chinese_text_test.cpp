@@ -77,7 +77,7 @@ TEST_F(ChineseText, ChineseTextIsDrawnWithAFontsGlyphs) {
 
   writeUserSettings(QStringLiteral("zh-CN"));
   startClient();
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
   ASSERT_TRUE(typeAddress(window, QStringLiteral("chrome://settings/index")));

@@ -274,7 +274,8 @@ class ClientFixture : public ::testing::Test {
       std::fprintf(stderr, "client output:\n%s\n", log.readAll().constData());
   }
 
-  // The program's deliverables beside a copy of the executable, with this test's deployment.
+  // The program's deliverables beside copies of the executable and of the site list (which the
+  // program writes), with this test's deployment.
   void installProgram() {
     app_ = home_ + QStringLiteral("/app");
     // Tests of one process share its HOME: each installs afresh.
@@ -282,8 +283,8 @@ class ClientFixture : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(app_));
     const QDir out(test::outDir());
     for (const QFileInfo& entry : out.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-      if (entry.fileName() == QLatin1String("client")) {
-        ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), app_ + "/client"));
+      if (entry.fileName() == QLatin1String("client") || entry.fileName() == QLatin1String("wtpd")) {
+        ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), app_ + "/" + entry.fileName()));
       } else if (entry.fileName() != QLatin1String("deployment.ini")) {
         ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), app_ + "/" + entry.fileName()));
       }
@@ -322,8 +323,9 @@ class ClientFixture : public ::testing::Test {
   }
 
   // Starts the program as from a plain shell (no engine variables) with the test's HOME and
-  // working directory, its output in client.log.
-  void startClient() {
+  // working directory, its output in client.log. `environment` adds to or replaces variables of
+  // the program's environment.
+  void startClient(const QProcessEnvironment& environment = QProcessEnvironment()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), desktop_.name());
     env.insert(QStringLiteral("HOME"), home_);
@@ -331,6 +333,7 @@ class ClientFixture : public ::testing::Test {
     for (const char* engineVariable :
          {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINEPROCESS_PATH"})
       env.remove(QString::fromLatin1(engineVariable));
+    env.insert(environment);
     client_.setProcessEnvironment(env);
     client_.setWorkingDirectory(home_);
     client_.setProcessChannelMode(QProcess::MergedChannels);
@@ -348,12 +351,12 @@ class ClientFixture : public ::testing::Test {
     return mine;
   }
 
-  // The program's first window, once it is there; 0 when none came.
-  Window waitForWindow() {
+  // The program's one window once it shows, or 0.
+  Window waitForOnlyWindow() const {
     Window window = 0;
     waitUntil([&] {
       const std::vector<Window> windows = clientWindows();
-      if (!windows.empty()) window = windows[0];
+      if (windows.size() == 1) window = windows[0];
       return window != 0;
     });
     return window;

@@ -34,7 +34,7 @@ TEST_F(LanguageSwitch, ALanguageWithSwitchesInItNeverReachesTheEngine) {
   writeUserSettings("en-US --renderer-cmd-prefix=" + script);
 
   startClient();
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
   EXPECT_TRUE(clientOutput().contains("is not a language tag; using zh-CN instead."))

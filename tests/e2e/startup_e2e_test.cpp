@@ -30,7 +30,7 @@ class ClientStart : public test::ClientFixture {
 
   // The window is there and a page typed into its address field loads.
   void expectWindowAndTypedPage() {
-    const Window window = waitForWindow();
+    const Window window = waitForOnlyWindow();
     ASSERT_NE(window, 0u) << "no window appeared";
     const QString typed = QStringLiteral("127.0.0.1:%1/typed").arg(server_.port());
     bool loaded = false;
@@ -45,7 +45,7 @@ class ClientStart : public test::ClientFixture {
 
 TEST_F(ClientStart, AsRootWithoutEngineVariablesItIsItsOwnEngineHelper) {
   startClient();
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 
@@ -105,7 +105,7 @@ TEST_F(ClientStart, WithADamagedSiteListTheSettingsPageShowsTheStoreError) {
   damaged.close();
 
   startClient();
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
   ASSERT_TRUE(typeAddress(window, QStringLiteral("chrome://settings/index")));
