@@ -28,7 +28,7 @@ function(panora_add_test name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QTWEBENGINE_DISABLE_SANDBOX=1;PANORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PANORA_OUT_DIR=${PANORA_OUT_DIR}")
+    ENVIRONMENT "PANORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PANORA_OUT_DIR=${PANORA_OUT_DIR}")
 endfunction()
 
 # panora_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>]): a libFuzzer target, built only

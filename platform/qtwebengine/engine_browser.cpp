@@ -246,6 +246,7 @@ void EngineBrowser::consoleMessage(QWebEnginePage::JavaScriptConsoleMessageLevel
 void EngineBrowser::connectPage() {
   EnginePage* page = page_;
   QObject::connect(page, &QWebEnginePage::loadStarted, page, [this] {
+    loadFailed_ = false;
     const auto transition = static_cast<cef_transition_type_t>(transition_);
     post([transition](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
       delegate.OnLoadStart(self, self->GetMainFrame(), transition);
@@ -316,6 +317,7 @@ void EngineBrowser::loadFinished(bool ok) {
         const std::string name = result.toString().toStdString();
         // Without the engine's error page the load was abandoned, not failed.
         if (!name.empty()) {
+          self->loadFailed_ = true;
           const cef_errorcode_t code = errorCodeFromName(name);
           self->post([code, name, failedUrl](BrowserDelegate& delegate,
                                              CefRefPtr<EngineBrowser> browser) {

@@ -40,6 +40,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   QuvBrowserHostPrivate* host() const { return host_; }
   unsigned long windowHandle() const;
   bool insecureContentSeen() const;
+  // The last main-frame load failed (certificate rejected, name not resolved, refused, ...).
+  bool loadFailed() const { return loadFailed_; }
 
   // Makes the page's native window a child of the X11 window `parent` (0: none).
   void embed(unsigned long parent);
@@ -94,6 +96,7 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   // The native window of a page being closed, until its closed event has been delivered.
   unsigned long closingWindow_ = 0;
   bool closing_ = false;
+  bool loadFailed_ = false;
 };
 
 }  // namespace vesk

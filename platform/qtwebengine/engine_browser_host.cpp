@@ -44,7 +44,8 @@ CefRefPtr<CefNavigationEntry> EngineBrowserHost::GetVisibleNavigationEntry() {
   if (!page || page->url().isEmpty()) return nullptr;
   CefRefPtr<CefSSLStatus> ssl;
   if (page->url().scheme() == QLatin1String("https"))
-    ssl = new EngineSSLStatus(browser_->insecureContentSeen()
+    ssl = new EngineSSLStatus(!browser_->loadFailed(),
+                              browser_->insecureContentSeen()
                                   ? SSL_CONTENT_DISPLAYED_INSECURE_CONTENT
                                   : SSL_CONTENT_NORMAL_CONTENT);
   return new EngineNavigationEntry(toCefString(toSystemAddress(page->url())), ssl);

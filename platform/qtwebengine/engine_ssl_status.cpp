@@ -4,9 +4,10 @@
 
 namespace vesk {
 
-EngineSSLStatus::EngineSSLStatus(cef_ssl_content_status_t content) : content_(content) {}
+EngineSSLStatus::EngineSSLStatus(bool secure, cef_ssl_content_status_t content)
+    : secure_(secure), content_(content) {}
 
-bool EngineSSLStatus::IsSecureConnection() { return true; }
+bool EngineSSLStatus::IsSecureConnection() { return secure_; }
 
 cef_ssl_version_t EngineSSLStatus::GetSSLVersion() { return SSL_CONNECTION_VERSION_UNKNOWN; }
 

@@ -6,12 +6,13 @@
 
 namespace vesk {
 
-// What Qt WebEngine lets us know of an https page: it loaded, so its certificate was accepted,
-// and whether it pulled content over plain http. The protocol version and the certificate are
-// not told, so they are reported unknown.
+// What Qt WebEngine lets us know of an https page: whether its load succeeded (only then was
+// its certificate accepted and a secure connection made), and whether it pulled content over
+// plain http. The protocol version and the certificate are not told, so they are reported
+// unknown.
 class EngineSSLStatus : public RefCountedObject<CefSSLStatus> {
  public:
-  explicit EngineSSLStatus(cef_ssl_content_status_t content);
+  EngineSSLStatus(bool secure, cef_ssl_content_status_t content);
 
   bool IsSecureConnection() override;
   cef_ssl_version_t GetSSLVersion() override;
@@ -19,6 +20,7 @@ class EngineSSLStatus : public RefCountedObject<CefSSLStatus> {
   CefRefPtr<CefX509Certificate> GetX509Certificate() override;
 
  private:
+  bool secure_;
   cef_ssl_content_status_t content_;
 };
 

@@ -65,6 +65,41 @@ QString bridgeScriptSource() {
   return QString::fromUtf8(file.readAll());
 }
 
+// What the bridge script sends in its Accept header (a header the engine lets a page set on a
+// cross-origin request without asking the server first): the page's and the document's tokens.
+struct BridgeHeader {
+  bool valid = false;
+  QString page;
+  QString document;
+};
+
+const char kBridgeMediaType[] = "application/x-vesk-bridge";
+
+BridgeHeader bridgeHeader(const QWebEngineUrlRequestJob& job) {
+  const QList<QByteArray> parts = job.requestHeaders().value("Accept").split(';');
+  BridgeHeader header;
+  if (parts.isEmpty() || parts.first().trimmed() != kBridgeMediaType)
+    return header;
+  for (const QByteArray& part : parts.mid(1)) {
+    const QByteArray field = part.trimmed();
+    if (field.startsWith("p="))
+      header.page = QString::fromLatin1(field.mid(2));
+    else if (field.startsWith("d="))
+      header.document = QString::fromLatin1(field.mid(2));
+  }
+  header.valid = !header.page.isEmpty();
+  return header;
+}
+
+bool isBuiltInOrigin(const QUrl& origin) {
+  return origin.scheme() == QLatin1String(kInternalScheme) && !origin.host().isEmpty();
+}
+
+bool sameOrigin(const QUrl& url, const QUrl& origin) {
+  return url.scheme() == origin.scheme() && url.host() == origin.host() &&
+         url.port() == origin.port();
+}
+
 QWebEngineScript documentScript(const QString& name, const QString& source) {
   QWebEngineScript script;
   script.setName(name);
@@ -89,7 +124,9 @@ void ScriptBridge::registerScheme() {
   registered = true;
   QWebEngineUrlScheme scheme(schemeName());
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+  // Local, like the built-in pages: only they may reach it.
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
+                  QWebEngineUrlScheme::LocalScheme);
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -151,6 +188,7 @@ void ScriptBridge::insertScripts(QWebEnginePage* page, const QString& pageToken)
   QString source = bridgeScriptSource();
   source.replace(QStringLiteral("@PAGE_TOKEN@"), pageToken);
   source.replace(QStringLiteral("@BRIDGE_URL@"), QString::fromLatin1(schemeName()) + ':');
+  source.replace(QStringLiteral("@BUILT_IN_SCHEME@"), QString::fromLatin1(kInternalScheme) + ':');
   page->scripts().insert(documentScript(QStringLiteral("vesk-bridge"), source));
   for (int index = 0; index < static_cast<int>(extensions_.size()); ++index)
     insertExtension(page, index);
@@ -243,34 +281,62 @@ void ScriptBridge::flush(const FrameKey& key) {
 }
 
 void ScriptBridge::requestStarted(QWebEngineUrlRequestJob* job) {
-  const QUrl url = job->requestUrl();
-  const QUrlQuery query(url);
-  const FrameKey key{query.queryItemValue("p"), query.queryItemValue("f")};
-  auto page = pages_.find(key.page);
-  if (page == pages_.end() || !page->second.page || key.frame.isEmpty()) {
+  const BridgeHeader header = bridgeHeader(*job);
+  auto page = pages_.find(header.page);
+  // Navigations and requests made by anything but the bridge script carry no header of ours.
+  if (!header.valid || page == pages_.end() || !page->second.page) {
     job->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
-  const bool main = query.queryItemValue("m") == QLatin1String("1");
-  const QString address = toSystemAddress(QUrl(query.queryItemValue("u", QUrl::FullyDecoded)));
-  const QString kind = url.path();
-  // A document is kept only once it calls native code: one that merely reports an event has
-  // no poll request whose end would tell when it is gone.
+  if (!isBuiltInOrigin(job->initiator())) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  const QUrlQuery query(job->requestUrl());
+  const QString kind = job->requestUrl().path();
+  // A document is kept only once it calls native code: one that merely reports an event has no
+  // poll request whose end would tell when it is gone.
   if (kind == QLatin1String("event")) {
-    serveEvent(job, key, query, main, address);
+    const bool main = query.queryItemValue("m") == QLatin1String("1");
+    serveEvent(job, FrameKey{header.page, header.document}, query, main,
+               toSystemAddress(QUrl(query.queryItemValue("u", QUrl::FullyDecoded))));
     return;
   }
-  if (kind != QLatin1String("call") && kind != QLatin1String("poll")) {
-    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+  if (kind == QLatin1String("open")) {
+    serveOpen(job, page->second, header.page, query);
     return;
   }
-  Document& document = documents_[key];
-  document.main = main;
-  document.url = address;
+  const FrameKey key{header.page, header.document};
+  auto document = documents_.find(key);
+  if (document == documents_.end() || document->second.origin != job->initiator()) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
   if (kind == QLatin1String("call"))
     serveCall(job, key, query);
-  else
+  else if (kind == QLatin1String("poll"))
     servePoll(job, key);
+  else
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+}
+
+void ScriptBridge::serveOpen(QWebEngineUrlRequestJob* job, const Page& page,
+                             const QString& pageToken, const QUrlQuery& query) {
+  const QUrl origin = job->initiator();
+  const QUrl address(query.queryItemValue("u", QUrl::FullyDecoded));
+  const bool main = query.queryItemValue("m") == QLatin1String("1");
+  // The document may name its own address within its origin, and call itself the main frame
+  // only while the page shows that origin.
+  if (!sameOrigin(address, origin) || (main && !sameOrigin(page.page->url(), origin))) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  const QString token = randomToken();
+  Document& document = documents_[FrameKey{pageToken, token}];
+  document.main = main;
+  document.url = toSystemAddress(address);
+  document.origin = origin;
+  reply(job, QJsonDocument(QJsonObject{{"d", token}}).toJson(QJsonDocument::Compact));
 }
 
 void ScriptBridge::serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key,
@@ -306,7 +372,7 @@ void ScriptBridge::serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key,
 }
 
 void ScriptBridge::servePoll(QWebEngineUrlRequestJob* job, const FrameKey& key) {
-  Document& document = documents_[key];
+  Document& document = documents_.at(key);
   if (document.poll) {
     QObject::disconnect(document.poll, &QObject::destroyed, this, nullptr);
     reply(document.poll, "[]");

@@ -29,8 +29,14 @@ namespace vesk {
 // reaches this handler on an internal scheme: a native function call is a synchronous request
 // whose reply is the function's result; functions the page passed are called through a
 // long-poll request that each document keeps open once it has made a call; uncaught exceptions
-// and focus changes arrive as one-way requests and go to the browser side as the framework's
-// own messages.
+// and focus changes of the built-in pages arrive as one-way requests and go to the browser side
+// as the framework's own messages.
+//
+// Native code is served only to documents of the built-in pages. Trust comes from the engine,
+// never from the request: a document token is issued only to a request whose initiator (the
+// origin the engine reports) is a built-in page, and every later call must come from that same
+// origin with that token. The frame and address handed on come from the record made when the
+// token was issued.
 class ScriptBridge : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
 
@@ -80,6 +86,8 @@ class ScriptBridge : public QWebEngineUrlSchemeHandler {
   struct Document {
     bool main = false;
     QString url;
+    // The engine's initiator origin of the request that got the token.
+    QUrl origin;
     QPointer<QWebEngineUrlRequestJob> poll;
     QJsonArray pending;
   };
@@ -87,6 +95,8 @@ class ScriptBridge : public QWebEngineUrlSchemeHandler {
   void insertScripts(QWebEnginePage* page, const QString& pageToken) const;
   void insertExtension(QWebEnginePage* page, int index) const;
   void forgetPage(const QString& pageToken);
+  void serveOpen(QWebEngineUrlRequestJob* job, const Page& page, const QString& pageToken,
+                 const QUrlQuery& query);
   void serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key, const QUrlQuery& query);
   void servePoll(QWebEngineUrlRequestJob* job, const FrameKey& key);
   void serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key, const QUrlQuery& query,

@@ -59,11 +59,10 @@ class BuiltInPagesTest : public PageSideTest {
   void SetUp() override {
     PageSideTest::SetUp();
     for (const char* name : {"page.css", "page.js", "settings.js", "downloads.js"}) {
-      test::LocalHttpServer::Response response;
-      response.body = webappFile(name);
-      ASSERT_FALSE(response.body.isEmpty()) << name;
-      response.contentType = QString(name).endsWith(".css") ? "text/css" : "text/javascript";
-      server.route(QStringLiteral("/") + name, response);
+      const QByteArray body = webappFile(name);
+      ASSERT_FALSE(body.isEmpty()) << name;
+      pages->route(QStringLiteral("/") + name, body,
+                   QString(name).endsWith(".css") ? "text/css" : "text/javascript");
     }
     // The browser side answers each function with the text of `replies`, kept per call.
     onBrowserMessage = [this](CefRefPtr<CefProcessMessage> message) {
@@ -83,9 +82,8 @@ class BuiltInPagesTest : public PageSideTest {
   }
 
   void open(const char* page) {
-    server.route(QStringLiteral("/page"), webappFile(page));
-    ASSERT_TRUE(server.start());
-    this->page->load(server.url("/page"));
+    pages->route(QStringLiteral("/page"), webappFile(page));
+    this->page->load(fakes::FakeBuiltInPages::url("/page"));
   }
 
   bool waitFor(const QString& script, const QVariant& expected) {

@@ -110,6 +110,8 @@ TEST_F(PageApiTest, EveryMethodSendsItsFunctionWithThePagesArguments) {
 }
 
 TEST_F(PageApiTest, RepliesSettleExactlyTheirOwnCallbacks) {
+  pages->route("/child", R"HTML(<script>settings.getItems().then(function (v) {
+      parent.record('frame:' + typeof v + ':' + v); });</script>)HTML");
   load(R"HTML(<html><head><title>start</title></head><body>
   <script>
     var settled = [];
@@ -127,8 +129,7 @@ TEST_F(PageApiTest, RepliesSettleExactlyTheirOwnCallbacks) {
     gmconfig.getList().then(function (v) { record('list:' + typeof v + ':' + v); });
     magic.changeDownloadState(function () { record('direct:' + describe(arguments)); });
   </script>
-  <iframe srcdoc="<script>settings.getItems().then(function (v) {
-      parent.record('frame:' + typeof v + ':' + v); });</script>"></iframe>
+  <iframe src="/child"></iframe>
   </body></html>)HTML");
   ASSERT_TRUE(waitForMessages(5));
   std::string first, second, list, direct, frame;
@@ -145,8 +146,10 @@ TEST_F(PageApiTest, RepliesSettleExactlyTheirOwnCallbacks) {
       frame = name, frameSender = receivedFrames[i];
   }
   ASSERT_FALSE(first.empty() || second.empty() || list.empty() || direct.empty() || frame.empty());
-  // A sub-frame's call leaves from the page's main frame; its reply returns to the sub-frame.
-  EXPECT_EQ(frameSender.get(), browser->GetMainFrame().get());
+  // A sub-frame's call leaves from the sub-frame itself; its reply, sent to the main frame,
+  // returns to the sub-frame's callback.
+  EXPECT_FALSE(frameSender->IsMain());
+  EXPECT_EQ(frameSender->GetURL().ToString(), "chrome://settings/child");
 
   // Names that do not carry an identifier at index 32, or pair it with another function, or
   // that nobody waits for, settle nothing.

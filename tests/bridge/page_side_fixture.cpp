@@ -5,12 +5,18 @@
 #include <QWebEngineProfile>
 
 #include "applications/client/client/v8_handler_ex.h"
+#include "platform/cef_app.h"
+#include "platform/cef_main_args.h"
+#include "platform/cef_process.h"
 #include "platform/framework_state.h"
 #include "platform/qtwebengine/process_message_router.h"
 #include "platform/qtwebengine/script_bridge.h"
 #include "tests/support/test_environment.h"
 
-extern "C" void panoraTestBeforeApplication() { vesk::ScriptBridge::registerScheme(); }
+// The program's process entry registers the internal schemes with their real flags.
+extern "C" void panoraTestBeforeApplication() {
+  EXPECT_EQ(CefExecuteProcess(CefMainArgs(), nullptr, nullptr), -1);
+}
 
 namespace {
 
@@ -69,6 +75,7 @@ PageSideTest::~PageSideTest() = default;
 void PageSideTest::SetUp() {
   profile = std::make_unique<QWebEngineProfile>();
   bridge = std::make_unique<vesk::ScriptBridge>(profile.get());
+  pages = std::make_unique<fakes::FakeBuiltInPages>(profile.get());
   // What the framework does when its engine starts: the register hook runs, and the receiver it
   // installs gets the page side's messages.
   JSInjecttion();
@@ -103,14 +110,14 @@ void PageSideTest::TearDown() {
   vesk::ProcessMessageRouter::setReceiver(PID_RENDERER, nullptr);
   JSInjectRelease();
   delete page;
+  pages.reset();
   bridge.reset();
   profile.reset();
 }
 
 void PageSideTest::load(const QByteArray& html) {
-  server.route("/", html);
-  ASSERT_TRUE(server.start());
-  page->load(server.url("/"));
+  pages->route("/", html);
+  page->load(fakes::FakeBuiltInPages::url("/"));
 }
 
 bool PageSideTest::waitForTitle(const QString& title) {

@@ -15,7 +15,7 @@
 #include "platform/cef_list_value.h"
 #include "platform/cef_process_message.h"
 #include "tests/fakes/fake_browser.h"
-#include "tests/support/local_http_server.h"
+#include "tests/fakes/fake_built_in_pages.h"
 
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -37,7 +37,7 @@ class PageSideTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Serves `html` at "/" and loads it.
+  // Serves `html` at "/" of the built-in pages and loads it.
   void load(const QByteArray& html);
   bool waitForTitle(const QString& title);
   bool waitForMessages(size_t count);
@@ -48,9 +48,9 @@ class PageSideTest : public ::testing::Test {
               const std::function<void(CefRefPtr<CefListValue>)>& fill = nullptr);
   std::string nameOf(size_t index) const;
 
-  test::LocalHttpServer server;
   std::unique_ptr<QWebEngineProfile> profile;
   std::unique_ptr<vesk::ScriptBridge> bridge;
+  std::unique_ptr<fakes::FakeBuiltInPages> pages;
   QWebEnginePage* page = nullptr;
   CefRefPtr<fakes::FakeBrowser> browser;
   std::vector<CefRefPtr<CefProcessMessage>> received;

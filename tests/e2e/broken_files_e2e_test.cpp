@@ -32,16 +32,6 @@ class BrokenFiles : public test::ClientFixture {
     QFile file(home_ + "/client.log");
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   }
-
-  Window waitForWindow() {
-    Window window = 0;
-    waitUntil([&] {
-      const std::vector<Window> windows = clientWindows();
-      if (!windows.empty()) window = windows[0];
-      return window != 0;
-    });
-    return window;
-  }
 };
 
 TEST_F(BrokenFiles, GarbledConfigGivesAStyledWindowWithIconsAndNamesTheKeys) {
@@ -54,7 +44,7 @@ TEST_F(BrokenFiles, GarbledConfigGivesAStyledWindowWithIconsAndNamesTheKeys) {
     file.write(garbage);
   }
   startClient();
-  const Window window = waitForWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 

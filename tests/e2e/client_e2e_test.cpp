@@ -24,12 +24,8 @@ class ClientEndToEnd : public test::ClientFixture {
 
 TEST_F(ClientEndToEnd, BrowsesFromThePortalToTheEnd) {
   startClient();
-  Window window = 0;
-  ASSERT_TRUE(waitUntil([&] {
-    const std::vector<Window> windows = clientWindows();
-    if (windows.size() == 1) window = windows[0];
-    return window != 0;
-  })) << "no window appeared";
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 
   // The page shows inside the window: its native window lies in the window's tree and its

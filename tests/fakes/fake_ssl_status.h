@@ -9,10 +9,11 @@ namespace fakes {
 
 class FakeSSLStatus : public vesk::RefCountedObject<CefSSLStatus> {
  public:
-  FakeSSLStatus(cef_ssl_version_t version, cef_ssl_content_status_t content)
-      : version_(version), content_(content) {}
+  FakeSSLStatus(cef_ssl_version_t version, cef_ssl_content_status_t content,
+                bool secure = true)
+      : version_(version), content_(content), secure_(secure) {}
 
-  bool IsSecureConnection() override { return true; }
+  bool IsSecureConnection() override { return secure_; }
   cef_ssl_version_t GetSSLVersion() override { return version_; }
   cef_ssl_content_status_t GetContentStatus() override { return content_; }
   CefRefPtr<CefX509Certificate> GetX509Certificate() override { return nullptr; }
@@ -20,6 +21,7 @@ class FakeSSLStatus : public vesk::RefCountedObject<CefSSLStatus> {
  private:
   cef_ssl_version_t version_;
   cef_ssl_content_status_t content_;
+  bool secure_;
 };
 
 }  // namespace fakes

@@ -227,7 +227,8 @@ document.title = answers.join('|');
 </body></html>)HTML"));
     server.route("/echo", QByteArray(R"HTML(<html><head><title>start</title></head><body>
 <script>
-var direct = echo.ask('ping', function (answer) { document.title = answer + ' ' + direct; });
+var direct = echo.ask('ping', function (answer) { document.title = 'answered ' + answer; });
+document.title = 'direct ' + direct;
 </script></body></html>)HTML"));
     test::LocalHttpServer::Response file;
     file.contentType = "application/octet-stream";
@@ -327,10 +328,12 @@ TEST_F(PageServicesTest, FilesChosenByTheProgramReachThePage) {
   EXPECT_TRUE(waitForTitle(browser, L"first.txt,second.txt"));
 }
 
-TEST_F(PageServicesTest, ExtensionCallIsAnsweredThroughProcessMessages) {
+// Native code serves the built-in pages only: a web page keeps the page object, but its calls
+// reach no handler and return nothing.
+TEST_F(PageServicesTest, ExtensionCallOfAWebPageReachesNoHandler) {
   CefRefPtr<CefBrowser> browser = open("/echo");
   ASSERT_TRUE(browser);
-  EXPECT_TRUE(waitForTitle(browser, L"answer to ping true"));
+  EXPECT_TRUE(waitForTitle(browser, L"direct undefined"));
   EXPECT_EQ(injections(), 1);
   EXPECT_TRUE(echoHandler()->callbacks.empty());
 }

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "platform/cef_list_value.h"
+#include "platform/cef_app.h"
+#include "platform/cef_main_args.h"
+#include "platform/cef_process.h"
 #include "platform/cef_process_message.h"
 #include "platform/cef_v8_context.h"
 #include "platform/cef_v8_extension.h"
@@ -22,9 +25,12 @@
 #include "platform/qtwebengine/process_message_router.h"
 #include "platform/qtwebengine/script_bridge.h"
 #include "tests/fakes/fake_browser.h"
-#include "tests/support/local_http_server.h"
+#include "tests/fakes/fake_built_in_pages.h"
 
-extern "C" void panoraTestBeforeApplication() { vesk::ScriptBridge::registerScheme(); }
+// The program's process entry registers the internal schemes with their real flags.
+extern "C" void panoraTestBeforeApplication() {
+  EXPECT_EQ(CefExecuteProcess(CefMainArgs(), nullptr, nullptr), -1);
+}
 
 namespace {
 
@@ -127,6 +133,7 @@ class ScriptingTest : public ::testing::Test {
   void SetUp() override {
     profile = std::make_unique<QWebEngineProfile>();
     bridge = std::make_unique<vesk::ScriptBridge>(profile.get());
+    pages = std::make_unique<fakes::FakeBuiltInPages>(profile.get());
     handler = new ProbeHandler();
     handler->delivered = [this] { return toBrowser.size(); };
     ASSERT_TRUE(CefRegisterExtension("v8/probe", kExtension, handler.get()));
@@ -170,15 +177,15 @@ class ScriptingTest : public ::testing::Test {
     vesk::ProcessMessageRouter::setReceiver(PID_RENDERER, nullptr);
     handler->pending.clear();
     delete page;
+    pages.reset();
     bridge.reset();
     profile.reset();
   }
 
+  // Native code serves only the built-in pages: `html` is served as one of them.
   bool load(const QByteArray& html) {
-    server.route("/", html);
-    if (!server.start())
-      return false;
-    page->load(server.url("/"));
+    pages->route("/", html);
+    page->load(fakes::FakeBuiltInPages::url("/"));
     return true;
   }
 
@@ -186,9 +193,9 @@ class ScriptingTest : public ::testing::Test {
     return QTest::qWaitFor([&] { return page->title() == title; }, 30000);
   }
 
-  test::LocalHttpServer server;
   std::unique_ptr<QWebEngineProfile> profile;
   std::unique_ptr<vesk::ScriptBridge> bridge;
+  std::unique_ptr<fakes::FakeBuiltInPages> pages;
   CefRefPtr<ProbeHandler> handler;
   QWebEnginePage* page = nullptr;
   CefRefPtr<fakes::FakeBrowser> browser;
@@ -246,12 +253,12 @@ TEST_F(ScriptingTest, SubFrameCallsAreServedInTheirOwnDocument) {
     reply->GetArgumentList()->SetString(0, "for " + frame->GetURL().ToString());
     frame->SendProcessMessage(PID_RENDERER, reply);
   };
-  server.route("/child", QByteArray(R"HTML(<html><body><script>
+  pages->route("/child", QByteArray(R"HTML(<html><body><script>
     probe.call('child', 1, 0.5, true, function (answer) { parent.document.title = answer; });
   </script></body></html>)HTML"));
   ASSERT_TRUE(load(R"HTML(<html><head><title>start</title></head><body>
     <iframe src="/child"></iframe></body></html>)HTML"));
-  const QString child = server.url("/child").toString();
+  const QString child = QStringLiteral("chrome://settings/child");
   EXPECT_TRUE(waitForTitle("for " + child)) << page->title().toStdString();
   ASSERT_EQ(toBrowserFrames.size(), 1u);
   EXPECT_FALSE(toBrowserFrames[0]->IsMain());
@@ -327,7 +334,7 @@ setInterval(function () { document.getElementById('field').focus(); }, 100);
       30000));
   CefRefPtr<CefListValue> arguments = exception->GetArgumentList();
   ASSERT_EQ(arguments->GetSize(), 5u);
-  const std::string address = server.url("/").toString().toStdString();
+  const std::string address = "chrome://settings/";
   EXPECT_EQ(arguments->GetString(0).ToString(), address);
   EXPECT_EQ(arguments->GetString(1).ToString(), address);
   EXPECT_EQ(arguments->GetInt(2), 4);

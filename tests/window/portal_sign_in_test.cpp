@@ -6,10 +6,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QSslSocket>
-#include <QTcpServer>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -20,6 +16,7 @@
 #include "applications/client/panora/portal_sign_in.h"
 #include "base/deployment_settings.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/self_signed_server.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -176,40 +173,7 @@ TEST(VarkonIdTest, WithoutClientIdOrSecretSendsNothingAndSaysWhy) {
   }
 }
 
-// A TLS server with a self-signed certificate for 127.0.0.1, on the test's own thread (the nested
-// loop of a request serves it). It counts requests that got through the handshake.
-class SelfSignedServer : public QTcpServer {
- public:
-  SelfSignedServer() {
-    QFile crt(test::sourceDir() + "/tests/window/data/local_tls.crt");
-    QFile key(test::sourceDir() + "/tests/window/data/local_tls.key");
-    EXPECT_TRUE(crt.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
-    certificate_ = QSslCertificate(crt.readAll());
-    key_ = QSslKey(key.readAll(), QSsl::Rsa);
-    EXPECT_TRUE(listen(QHostAddress::LocalHost));
-  }
-  QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(serverPort()); }
-  int requests = 0;
-
- protected:
-  void incomingConnection(qintptr descriptor) override {
-    auto* socket = new QSslSocket(this);
-    socket->setSocketDescriptor(descriptor);
-    socket->setLocalCertificate(certificate_);
-    socket->setPrivateKey(key_);
-    connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
-      socket->readAll();
-      ++requests;
-      socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
-      socket->disconnectFromHost();
-    });
-    socket->startServerEncryption();
-  }
-
- private:
-  QSslCertificate certificate_;
-  QSslKey key_;
-};
+using test::SelfSignedServer;
 
 TEST(VarkonIdTest, RefusesAPassportWhoseCertificateIsNotTrusted) {
   SelfSignedServer server;

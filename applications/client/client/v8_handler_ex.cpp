@@ -287,12 +287,10 @@ void V8HandlerEx::SendMsgToBrowserProcess(CefString name, CefV8ValueList argumen
     else if (argument->IsFunction() && context)
       msg_callback_map_[{function, callId}] = {context, argument};
   }
-  if (!context)
-    return;
-  CefRefPtr<CefBrowser> browser = context->GetBrowser();
-  CefRefPtr<CefFrame> mainFrame = browser ? browser->GetMainFrame() : nullptr;
-  if (mainFrame)
-    mainFrame->SendProcessMessage(PID_BROWSER, message);
+  // Sent from the calling frame itself, so the browser side judges the document that called.
+  CefRefPtr<CefFrame> frame = context ? context->GetFrame() : nullptr;
+  if (frame)
+    frame->SendProcessMessage(PID_BROWSER, message);
 }
 
 void JSInjecttion() {

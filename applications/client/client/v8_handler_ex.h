@@ -24,7 +24,7 @@ class V8HandlerEx : public vesk::RefCountedObject<CefV8Handler> {
                CefString& exception) override;
 
   // Sends "<identifier>_<name>" with the call's strings, integers, booleans and numbers to the
-  // browser side from the main frame of the current context's page. Other arguments leave their
+  // browser side from the frame of the current context. Other arguments leave their
   // index empty; a function among them is kept as the call's callback (the last one wins).
   void SendMsgToBrowserProcess(CefString name, CefV8ValueList arguments);
 };

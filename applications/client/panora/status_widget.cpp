@@ -97,6 +97,9 @@ StatusWidget::BadgeType StatusWidget::badgeType(const QString& address, CefSSLSt
     return NotSecure;
   if (!ssl)
     return Secure;
+  // The engine made no secure connection (the load failed): nothing here is secure.
+  if (!ssl->IsSecureConnection())
+    return NotSecure;
   // A GM TLS connection keeps its badge even with mixed content.
   if (ssl->GetSSLVersion() == SSL_CONNECTION_VERSION_GMTLS)
     return GmTls;

@@ -2,32 +2,57 @@
 // registered extensions' native functions to the browser side (a synchronous request, so the
 // native result is the call's result), keeps the functions a page passes to native code, runs
 // them when the browser side asks (a long-poll request per frame), and reports uncaught
-// exceptions and focus changes. @PAGE_TOKEN@ and @BRIDGE_URL@ are filled in per page.
-(function (pageToken, bridgeUrl) {
+// exceptions and focus changes. @PAGE_TOKEN@, @BRIDGE_URL@ and @BUILT_IN_SCHEME@ are filled in
+// per page.
+//
+// Only documents of the built-in pages may reach the bridge (the engine refuses it to any other
+// document), and the browser side issues a document token only to them, on their first native
+// call: in other documents the page objects stay, but their calls do nothing. Both tokens travel in a request header, never in an address, so
+// nothing a page can read (resource timing, errors, addresses) carries them. Every function
+// the transport uses is taken here, before any page script runs: a page that replaces globals
+// or prototypes later never sees a request of the bridge.
+(function (pageToken, bridgeUrl, builtInScheme) {
   'use strict';
   if (Object.prototype.hasOwnProperty.call(window, '__veskNativeCall')) {
     return;
   }
-  // Taken before any page script runs, so a page that replaces them does not break the bridge.
+  // bindCall(f)(self, a, b) calls f with `self` as this, without looking anything up.
+  var bindCall = Function.prototype.bind.bind(Function.prototype.call);
+  var getterOf = function (prototype, name) {
+    return bindCall(Object.getOwnPropertyDescriptor(prototype, name).get);
+  };
   var Request = window.XMLHttpRequest;
-  var open = Request.prototype.open;
-  var send = Request.prototype.send;
+  var openRequest = bindCall(Request.prototype.open);
+  var sendRequest = bindCall(Request.prototype.send);
+  var setHeader = bindCall(Request.prototype.setRequestHeader);
+  var statusOf = getterOf(Request.prototype, 'status');
+  var responseOf = getterOf(Request.prototype, 'responseText');
+  var listen = bindCall(EventTarget.prototype.addEventListener);
+  var hasOwn = bindCall(Object.prototype.hasOwnProperty);
   var stringify = JSON.stringify;
   var parse = JSON.parse;
   var encodeComponent = window.encodeURIComponent;
   var isArray = Array.isArray;
   var isInteger = Number.isInteger;
+  var isFiniteNumber = Number.isFinite;
+  var toText = String;
+  var toNumber = Number;
   var defineProperty = Object.defineProperty;
+  var applyFunction = Reflect.apply;
+  var globalEval = window.eval;
+  var logError = Function.prototype.bind.call(console.error, console);
+  var Functions = Map;
+  var functionSet = bindCall(Map.prototype.set);
+  var functionGet = bindCall(Map.prototype.get);
+  var functionDelete = bindCall(Map.prototype.delete);
+  var splitText = bindCall(String.prototype.split);
+  var trimText = bindCall(String.prototype.trim);
+  var textIndexOf = bindCall(String.prototype.indexOf);
+  var sliceText = bindCall(String.prototype.slice);
+  // The location object and its address are unforgeable: a page cannot replace them.
+  var here = window.location;
+  var builtIn = here.protocol === builtInScheme;
 
-  var frameToken = (function () {
-    var bytes = new Uint8Array(16);
-    window.crypto.getRandomValues(bytes);
-    var text = '';
-    for (var i = 0; i < bytes.length; i++) {
-      text += (bytes[i] + 256).toString(16).slice(1);
-    }
-    return text;
-  })();
   var isMain = (function () {
     try {
       return window.top === window;
@@ -36,8 +61,16 @@
     }
   })();
 
-  var functions = new Map();
+  // Issued by the browser side on the first native call; stays empty for any other document.
+  var documentToken = '';
+  var refused = !builtIn;
+  var functions = new Functions();
   var nextFunctionId = 1;
+
+  function own(object, name) {
+    return object !== null && typeof object === 'object' && hasOwn(object, name) ?
+        object[name] : undefined;
+  }
 
   function encode(value) {
     switch (typeof value) {
@@ -53,12 +86,12 @@
           return { t: 'u', v: value };
         }
         // JSON has no NaN or infinities: those travel as text.
-        return { t: 'd', v: isFinite(value) ? value : String(value) };
+        return { t: 'd', v: isFiniteNumber(value) ? value : toText(value) };
       case 'undefined':
         return { t: 'U' };
       case 'function': {
         var id = nextFunctionId++;
-        functions.set(id, value);
+        functionSet(functions, id, value);
         return { t: 'f', id: id };
       }
       default:
@@ -73,31 +106,33 @@
   }
 
   function decode(data) {
-    if (!data) {
-      return undefined;
-    }
-    switch (data.t) {
+    switch (own(data, 't')) {
       case 's':
       case 'b':
       case 'i':
       case 'u':
-        return data.v;
-      case 'd':
-        return typeof data.v === 'string' ? Number(data.v) : data.v;
+        return own(data, 'v');
+      case 'd': {
+        var number = own(data, 'v');
+        return typeof number === 'string' ? toNumber(number) : number;
+      }
       case 'N':
         return null;
       case 'f':
-        return functions.get(data.id);
+        return functionGet(functions, own(data, 'id'));
       case 'a': {
         var array = [];
-        (data.e || []).forEach(function (element, index) {
-          array[index] = decode(element);
-        });
+        var elements = own(data, 'e') || [];
+        for (var i = 0; i < elements.length; i++) {
+          array[i] = decode(elements[i]);
+        }
         return array;
       }
       case 'o': {
         var object = {};
-        (data.p || []).forEach(function (property) {
+        var properties = own(data, 'p') || [];
+        for (var j = 0; j < properties.length; j++) {
+          var property = properties[j];
           var attributes = property[1];
           defineProperty(object, property[0], {
             value: decode(property[2]),
@@ -105,7 +140,7 @@
             enumerable: (attributes & 2) === 0,
             configurable: (attributes & 4) === 0
           });
-        });
+        }
         return object;
       }
       default:
@@ -113,107 +148,141 @@
     }
   }
 
-  function address(kind, fields) {
-    var query = 'p=' + pageToken + '&f=' + frameToken + '&m=' + (isMain ? 1 : 0) +
-        '&u=' + encodeComponent(location.href);
-    for (var key in fields) {
-      query += '&' + key + '=' + encodeComponent(fields[key]);
-    }
-    return bridgeUrl + kind + '?' + query;
-  }
-
+  // `fields` is a list of [name, value] pairs.
   function request(kind, fields, synchronous) {
+    var query = 'm=' + (isMain ? 1 : 0) + '&u=' + encodeComponent(here.href);
+    for (var i = 0; i < fields.length; i++) {
+      query += '&' + fields[i][0] + '=' + encodeComponent(fields[i][1]);
+    }
     var xhr = new Request();
-    open.call(xhr, 'GET', address(kind, fields), !synchronous);
+    openRequest(xhr, 'GET', bridgeUrl + kind + '?' + query, !synchronous);
+    setHeader(xhr, 'Accept',
+              'application/x-vesk-bridge; p=' + pageToken + '; d=' + documentToken);
     return xhr;
   }
 
+  // A synchronous request's reply, or null when the browser side refused it.
+  function exchange(kind, fields) {
+    var xhr = request(kind, fields, true);
+    try {
+      sendRequest(xhr);
+    } catch (e) {
+      return null;
+    }
+    if (statusOf(xhr) !== 200) {
+      return null;
+    }
+    try {
+      return parse(responseOf(xhr));
+    } catch (e) {
+      return null;
+    }
+  }
+
   function runActions(actions) {
-    actions.forEach(function (action) {
-      if (action.d) {
-        functions.delete(action.d);
-        return;
+    for (var i = 0; i < actions.length; i++) {
+      var action = actions[i];
+      var dropped = own(action, 'd');
+      if (dropped) {
+        functionDelete(functions, dropped);
+        continue;
       }
-      if (typeof action.j === 'string') {
+      var code = own(action, 'j');
+      if (typeof code === 'string') {
         try {
-          (0, eval)(action.j);
+          globalEval(code);
         } catch (e) {
-          console.error(e);
+          logError(e);
         }
-        return;
+        continue;
       }
-      var target = functions.get(action.c);
+      var target = functionGet(functions, own(action, 'c'));
       if (typeof target !== 'function') {
-        return;
+        continue;
+      }
+      var encoded = own(action, 'a') || [];
+      var args = [];
+      for (var j = 0; j < encoded.length; j++) {
+        args[j] = decode(encoded[j]);
       }
       try {
-        target.apply(undefined, (action.a || []).map(decode));
+        applyFunction(target, undefined, args);
       } catch (e) {
-        console.error(e);
+        logError(e);
       }
-    });
+    }
   }
 
   var polling = false;
   function poll() {
-    var xhr = request('poll', {}, false);
-    xhr.onload = function () {
-      if (xhr.status !== 200) {
+    var xhr = request('poll', [], false);
+    listen(xhr, 'load', function () {
+      if (statusOf(xhr) !== 200) {
         polling = false;
         return;
       }
       var actions = [];
       try {
-        actions = parse(xhr.responseText);
+        actions = parse(responseOf(xhr));
       } catch (e) {
         actions = [];
       }
       poll();
-      runActions(actions);
-    };
-    xhr.onerror = function () {
+      runActions(isArray(actions) ? actions : []);
+    });
+    listen(xhr, 'error', function () {
       polling = false;
-    };
-    send.call(xhr);
+    });
+    sendRequest(xhr);
   }
 
   function nativeCall(extension, name, args) {
+    if (!documentToken && !refused) {
+      var issued = own(exchange('open', []), 'd');
+      documentToken = typeof issued === 'string' ? issued : '';
+      refused = !documentToken;
+    }
+    // Not a document of the built-in pages: nothing is called.
+    if (!documentToken) {
+      return undefined;
+    }
     var encoded = [];
     for (var i = 0; i < args.length; i++) {
-      encoded.push(encode(args[i]));
+      encoded[i] = encode(args[i]);
     }
-    var xhr = request('call', { x: extension, n: name, a: stringify(encoded) }, true);
-    try {
-      send.call(xhr);
-    } catch (e) {
-      // The browser side refused the request (a page it does not serve): nothing was called.
+    var reply = exchange('call', [['x', extension], ['n', name], ['a', stringify(encoded)]]);
+    if (reply === null) {
       return undefined;
     }
     if (!polling) {
       polling = true;
       poll();
     }
-    var reply = xhr.status === 200 ? parse(xhr.responseText) : {};
-    if (typeof reply.e === 'string') {
-      throw new Error(reply.e);
+    var exception = own(reply, 'e');
+    if (typeof exception === 'string') {
+      throw new Error(exception);
     }
-    return decode(reply.r);
+    return decode(own(reply, 'r'));
   }
 
   function report(kind, data) {
-    send.call(request('event', { k: kind, d: stringify(data) }, false));
+    if (!builtIn) {
+      return;
+    }
+    sendRequest(request('event', [['k', kind], ['d', stringify(data)]], false));
   }
 
-  window.addEventListener('error', function (event) {
+  listen(window, 'error', function (event) {
     var stack = [];
     var error = event.error;
     if (error && typeof error.stack === 'string') {
-      error.stack.split('\n').forEach(function (line) {
-        var trimmed = line.trim();
-        if (trimmed.indexOf('at ') === 0) {
-          stack.push(trimmed.slice(3));
+      var lines = splitText(error.stack, '\n');
+      for (var i = 0; i < lines.length; i++) {
+        var trimmed = trimText(lines[i]);
+        if (textIndexOf(trimmed, 'at ') === 0) {
+          stack[stack.length] = sliceText(trimmed, 3);
         }
-      });
+      }
     }
     report('exception', {
       resource: event.filename || '',
@@ -222,9 +291,9 @@
       description: event.message || ''
     });
   });
-  document.addEventListener('focusin', function () {
+  listen(document, 'focusin', function () {
     report('focus', {});
   }, true);
 
   defineProperty(window, '__veskNativeCall', { value: nativeCall });
-})('@PAGE_TOKEN@', '@BRIDGE_URL@');
+})('@PAGE_TOKEN@', '@BRIDGE_URL@', '@BUILT_IN_SCHEME@');
