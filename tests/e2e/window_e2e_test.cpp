@@ -127,6 +127,17 @@ TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
       << "the first window got " << desktop_.title(first).toStdString();
   EXPECT_EQ(frame, desktop_.geometry(first));
 
+  // A page's own menu opens and closes.
+  const QRect menuArea(frame.width() / 2 + 5, frame.height() / 2 + 5, 100, 60);
+  const QImage plain = desktop_.screenshot(first, home_ + "/page.png").copy(menuArea);
+  ASSERT_FALSE(plain.isNull());
+  ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
+                                QString::number(frame.center().y()), "click", "3"}));
+  ASSERT_TRUE(waitUntil([&] {
+    return desktop_.screenshot(first, home_ + "/menu.png").copy(menuArea) != plain;
+  })) << "the page's menu did not open";
+  ASSERT_TRUE(desktop_.xdotool({"key", "Escape"}));
+
   // The program ends cleanly, without complaints about the embedded windows.
   ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
                                 QString::number(frame.top() + kAddressFieldY), "click", "1"}));
