@@ -24,8 +24,9 @@ std::string executableDirectory() {
 
 }  // namespace
 
-DeploymentSettings::DeploymentSettings(const std::string& path) {
-  IniFile file(path);
+DeploymentSettings::DeploymentSettings(const std::string& path) : path_(path) {
+  IniFile file;
+  fileRead_ = file.Load(path) == IniFile::kOk;
   const struct {
     const char* key;
     const char* fallback;

@@ -17,6 +17,10 @@ class DeploymentSettings {
   // The settings of this process, read on first use from deployment.ini beside /proc/self/exe.
   static const DeploymentSettings& instance();
 
+  // The file's path, and whether it could be read.
+  const std::string& path() const { return path_; }
+  bool fileRead() const { return fileRead_; }
+
   // Defaults: "https://portal.example.org/", "https://home.portal.example.org/",
   // "https://portal.example.org/callback".
   const std::string& portalStartUrl() const { return portalStartUrl_; }
@@ -37,6 +41,8 @@ class DeploymentSettings {
   const std::string& databaseKey() const { return databaseKey_; }
 
  private:
+  std::string path_;
+  bool fileRead_ = false;
   std::string portalStartUrl_;
   std::string portalHomeUrl_;
   std::string portalCallbackUrl_;

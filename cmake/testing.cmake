@@ -27,8 +27,7 @@ function(panora_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set(environment QTWEBENGINE_DISABLE_SANDBOX=1 PANORA_SOURCE_DIR=${CMAKE_SOURCE_DIR}
-                  PANORA_OUT_DIR=${PANORA_OUT_DIR})
+  set(environment PANORA_SOURCE_DIR=${CMAKE_SOURCE_DIR} PANORA_OUT_DIR=${PANORA_OUT_DIR})
   if(PANORA_SANITIZE)
     # Every finding fails the test; tests/sanitizers/ubsan.supp says why each suppression is
     # there. Leaks are not checked: Qt and the engine keep memory until the process ends.

@@ -17,30 +17,15 @@ bool readEntry(CefZipReader& zip, const CefString& password, std::string* conten
 }  // namespace
 
 std::unique_ptr<ResourceArchive> ResourceArchive::Load(const std::string& zipPath,
-                                                       const std::string& password,
-                                                       std::string* problem) {
-  std::string ignored;
-  std::string& why = problem ? *problem : ignored;
-  CefRefPtr<CefStreamReader> stream = CefStreamReader::CreateForFile(zipPath);
-  if (!stream) {
-    why = "cannot be opened";
-    return nullptr;
-  }
-  CefRefPtr<CefZipReader> zip = CefZipReader::Create(stream);
-  if (!zip || !zip->MoveToFirstFile()) {
-    why = "is not a whole zip archive (truncated or damaged)";
-    return nullptr;
-  }
+                                                       const std::string& password) {
+  CefRefPtr<CefZipReader> zip = CefZipReader::Create(CefStreamReader::CreateForFile(zipPath));
+  if (!zip || !zip->MoveToFirstFile()) return nullptr;
   std::unique_ptr<ResourceArchive> archive(new ResourceArchive);
   do {
     const std::string name = zip->GetFileName().ToString();
     if (name.empty() || name.back() == '/') continue;
     std::string content;
-    if (!readEntry(*zip, password, &content)) {
-      why = "has an entry that does not read back intact (" + name +
-            "): damaged, or packed with another password";
-      return nullptr;
-    }
+    if (!readEntry(*zip, password, &content)) return nullptr;
     archive->entries_[name] = std::move(content);
   } while (zip->MoveToNextFile());
   return archive;

@@ -11,12 +11,10 @@ namespace vesk {
 // is either served whole or not at all.
 class ResourceArchive {
  public:
-  // Null when the file is missing, is not a whole zip archive, or any entry does not read back
-  // intact with `password` (a damaged entry or a wrong password); `problem`, when given, then
-  // says which.
+  // Null when the file is missing, is not a zip archive, or any entry does not read back intact
+  // with `password` (the usual sign of a wrong one).
   static std::unique_ptr<ResourceArchive> Load(const std::string& zipPath,
-                                               const std::string& password,
-                                               std::string* problem = nullptr);
+                                               const std::string& password);
 
   // The entry for the path of a page address (without the leading "/"): the entry of that
   // name, else, for a path without an extension, that name with ".html"; an empty path is

@@ -1,7 +1,5 @@
 #include "platform/vesk.h"
 
-#include <QDebug>
-#include <QFileInfo>
 #include <QString>
 
 #include "platform/framework_state.h"
@@ -16,21 +14,10 @@ bool InsertResourceFileMap(const std::wstring& name, const std::wstring& zipPath
   const std::string host = QString::fromStdWString(name).toLower().toStdString();
   FrameworkState::instance().archives.erase(host);
   if (host.empty()) return false;
-  const QString path = QString::fromStdWString(zipPath);
-  std::string problem;
-  std::unique_ptr<ResourceArchive> archive = ResourceArchive::Load(
-      path.toStdString(), QString::fromStdWString(password).toStdString(), &problem);
-  if (!archive) {
-    // A missing archive is the program's to report; one that is there but unusable only shows
-    // here.
-    if (QFileInfo::exists(path)) {
-      qWarning().noquote() << path << QString::fromStdString(problem)
-                           << "- the pages under" << QStringLiteral("chrome://%1/").arg(
-                                                         QString::fromStdString(host))
-                           << "cannot be shown";
-    }
-    return false;
-  }
+  std::unique_ptr<ResourceArchive> archive =
+      ResourceArchive::Load(QString::fromStdWString(zipPath).toStdString(),
+                            QString::fromStdWString(password).toStdString());
+  if (!archive) return false;
   FrameworkState::instance().archives[host] = std::move(archive);
   return true;
 }

@@ -9,7 +9,6 @@ if [ ! -x "$build/out/client" ]; then
   echo "run: the browser program is not built yet (build/out/client is missing)." >&2
   exit 1
 fi
-export QTWEBENGINE_DISABLE_SANDBOX=1
 # The error page's archive and the download record are looked up in the working directory.
 cd "$build/out"
 if [ -n "${DISPLAY:-}" ]; then

@@ -7,6 +7,7 @@ packages=(
   libjsoncpp-dev libminizip-dev libx11-dev libssl-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth openbox x11-utils xdotool imagemagick zip unzip npm
+  fonts-noto-cjk
 )
 missing=()
 for p in "${packages[@]}"; do

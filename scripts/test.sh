@@ -10,7 +10,6 @@ fuzz_build=${PANORA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 fuzz_seconds=${PANORA_FUZZ_SECONDS:-60}
 
 bash "$root/scripts/build.sh"
-export QTWEBENGINE_DISABLE_SANDBOX=1
 
 status=0
 (cd "$build" && bash "$root/scripts/with_display.sh" \

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/application_arguments.h"
 #include "platform/browser_delegate.h"
 #include "platform/cef_app.h"
 #include "platform/cef_browser.h"
@@ -235,7 +236,13 @@ int main(int argc, char** argv) {
   const int helperExitCode = CefExecuteProcess(mainArgs, application, nullptr);
   if (helperExitCode >= 0) return helperExitCode;
 
-  QApplication app(argc, argv);
+  CefSettings settings;
+  settings.no_sandbox = 1;
+  settings.log_severity = LOGSEVERITY_DISABLE;
+  // The engine reads its switches from the application object's arguments.
+  vesk::ApplicationArguments arguments(mainArgs, settings);
+  int applicationArgc = arguments.argc();
+  QApplication app(applicationArgc, arguments.argv());
   const int calls = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultCalls;
   QTemporaryDir folder;
   const QString archive = folder.isValid() ? makeArchive(folder.path(), calls) : QString();
@@ -244,9 +251,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  CefSettings settings;
-  settings.no_sandbox = 1;
-  settings.log_severity = LOGSEVERITY_DISABLE;
   if (!CefInitialize(mainArgs, settings, application, nullptr)) {
     std::fprintf(stderr, "bridge_bench: the engine did not start\n");
     return 1;

@@ -1,5 +1,6 @@
 #include "platform/qtwebengine/engine_browser.h"
 
+#include <QMenu>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineSettings>
@@ -99,6 +100,16 @@ EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* pa
   page->setUrlRequestInterceptor(watcher_);
   documents_ = new DocumentTracker(page);
   view_->installEventFilter(new KeyEventFilter(this, view_));
+  // The view's window is embedded, not top level: its own menu would name it as the menu's
+  // parent window, which Qt refuses. The page's standard menu stands on its own instead.
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](const QPoint& pos) {
+    if (!page_ || !view_) return;
+    QMenu* menu = page_->createStandardContextMenu();
+    menu->setParent(nullptr, menu->windowFlags());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(view_->mapToGlobal(pos));
+  });
   EngineContext::instance()->adoptView(view_);
   connectPage();
 }

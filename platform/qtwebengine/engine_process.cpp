@@ -2,18 +2,21 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QStringList>
 #include <QThread>
 #include <QWebEngineUrlScheme>
 
-#include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/application_arguments.h"
 #include "platform/cef_main_args.h"
 #include "platform/cef_process.h"
 #include "platform/cef_settings.h"
-#include "platform/framework_state.h"
 #include "platform/qtwebengine/address_mapping.h"
 #include "platform/qtwebengine/engine_context.h"
+#include "platform/qtwebengine/helper_process.h"
 #include "platform/qtwebengine/script_bridge.h"
 
 namespace {
@@ -23,31 +26,33 @@ QPointer<QEventLoop>& runningLoop() {
   return loop;
 }
 
-// Chromium reads its switches from this variable when the first engine object is made.
-void passSwitchesToChromium(const CefSettings& settings) {
-  std::string flags;
-  if (const char* existing = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) flags = existing;
-  auto add = [&flags](const std::string& flag) {
-    if (!flags.empty()) flags += ' ';
-    flags += "--" + flag;
-  };
-  for (const std::string& commandSwitch : vesk::FrameworkState::instance().switches)
-    add(commandSwitch);
-  std::string locale = settings.locale.ToString();
-  if (locale.empty()) locale = vesk::FrameworkState::instance().locale;
-  if (!locale.empty()) add("lang=" + locale);
-  if (settings.log_severity == LOGSEVERITY_DISABLE) {
-    add("disable-logging");
-    add("log-level=3");
+// The settings decide the engine's switches and its sandbox: the application object's arguments
+// carry them (see ApplicationArguments), and the engine would ignore those while this variable
+// is set, or turn its sandbox off behind the settings' back while that one is.
+void clearEngineVariables() {
+  qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
+// Why the engine cannot start with these settings, or empty when it can.
+QString startProblem(const CefSettings& settings) {
+  if (!settings.no_sandbox && geteuid() == 0)
+    return QStringLiteral("its sandbox does not run as root (the \"no sandbox\" setting is off)");
+  const QStringList arguments = QCoreApplication::arguments();
+  for (const std::string& commandSwitch : vesk::EngineSwitches(settings)) {
+    if (!arguments.contains(QString::fromStdString(commandSwitch)))
+      return QStringLiteral("the application object was made without the engine switch ") +
+             QString::fromStdString(commandSwitch);
   }
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+  return QString();
 }
 
 }  // namespace
 
-int CefExecuteProcess(const CefMainArgs&, CefRefPtr<CefApp>, void*) {
-  // Qt WebEngine runs its helper processes from its own executable, so this process is always
-  // the browser process. The built-in pages' scheme must be known before the application
+int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp>, void*) {
+  if (vesk::IsHelperProcess(args.argc, args.argv))
+    return vesk::RunHelperProcess(args.argc, args.argv);
+  // The browser process: the built-in pages' scheme must be known before the application
   // object exists.
   if (!QCoreApplication::instance()) {
     static bool registered = false;
@@ -69,7 +74,13 @@ int CefExecuteProcess(const CefMainArgs&, CefRefPtr<CefApp>, void*) {
 
 bool CefInitialize(const CefMainArgs&, const CefSettings& settings, CefRefPtr<CefApp>, void*) {
   if (!QCoreApplication::instance() || vesk::EngineContext::instance()) return false;
-  passSwitchesToChromium(settings);
+  const QString problem = startProblem(settings);
+  if (!problem.isEmpty()) {
+    qCritical("The engine cannot start: %s.", qPrintable(problem));
+    return false;
+  }
+  clearEngineVariables();
+  vesk::UseOwnExecutableAsHelper();
   vesk::EngineContext::start(settings);
   return true;
 }

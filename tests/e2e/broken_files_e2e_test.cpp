@@ -96,7 +96,7 @@ TEST_F(BrokenFiles, TruncatedArchiveIsLoggedOnceAndNeverShowsTheInternalScheme) 
       << desktop_.title(window).toStdString();
   const QString text = clientLog();
   EXPECT_EQ(text.count(QStringLiteral("webapp.zip")), 1) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("truncated"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("webapp.zip cannot be read"))) << text.toStdString();
 }
 
 }  // namespace

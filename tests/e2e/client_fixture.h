@@ -50,6 +50,39 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kW
   return true;
 }
 
+// A process below another one: its parent, executable and command line (arguments separated by
+// NUL bytes).
+struct ChildProcess {
+  qint64 pid;
+  qint64 parent;
+  QString executable;
+  QByteArray commandLine;
+};
+
+// The processes below `root`, read from /proc.
+inline std::vector<ChildProcess> descendantsOf(qint64 root) {
+  std::vector<ChildProcess> found;
+  std::vector<qint64> parents{root};
+  while (!parents.empty()) {
+    const qint64 parent = parents.back();
+    parents.pop_back();
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+    if (!children.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& word : children.readAll().split(' ')) {
+      bool ok = false;
+      const qint64 pid = word.trimmed().toLongLong(&ok);
+      if (!ok) continue;
+      QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+      commandLine.open(QIODevice::ReadOnly);
+      found.push_back({pid, parent,
+                       QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
+                       commandLine.readAll()});
+      parents.push_back(pid);
+    }
+  }
+  return found;
+}
+
 // A private X server with an EWMH window manager, as on a desktop.
 class Desktop {
  public:
@@ -62,15 +95,18 @@ class Desktop {
   }
 
   bool start() {
-    for (int n = 150; n < 250 && name_.isEmpty(); ++n) {
-      if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
-          !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        name_ = QStringLiteral(":%1").arg(n);
-    }
-    server_.start(QStringLiteral("Xvfb"),
-                  QStringList{name_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+    // The server picks a free display itself and names it on its output, so tests running side
+    // by side never meet on one display.
+    server_.start(QStringLiteral("Xvfb"), QStringList{"-displayfd", "1", "-screen", "0",
+                                                      "1920x1080x24", "-nolisten", "tcp"});
     if (!server_.waitForStarted() ||
-        !waitUntil([&] { return (display_ = XOpenDisplay(name_.toLatin1().constData())); }, 20000))
+        !waitUntil([&] {
+          server_.waitForReadyRead(100);
+          return server_.canReadLine();
+        }, 20000))
+      return false;
+    name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
+    if (!waitUntil([&] { return (display_ = XOpenDisplay(name_.toLatin1().constData())); }, 20000))
       return false;
     // The program's windows come and go while the test reads them: a window gone between
     // listing and reading is not an error of the test.
@@ -254,6 +290,8 @@ class ClientFixture : public ::testing::Test {
   // program writes), with this test's deployment.
   void installProgram() {
     app_ = home_ + QStringLiteral("/app");
+    // Tests of one process share its HOME: each installs afresh.
+    ASSERT_TRUE(QDir(app_).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(app_));
     const QDir out(test::outDir());
     for (const QFileInfo& entry : out.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
@@ -278,10 +316,10 @@ class ClientFixture : public ::testing::Test {
     }
   }
 
-  void writeUserSettings() {
+  void writeUserSettings(const QString& language = QStringLiteral("en-US")) {
     QSettings settings(home_ + "/.config/client/config.ini", QSettings::IniFormat);
     settings.setValue("default/theme", "light");
-    settings.setValue("default/language", "en-US");
+    settings.setValue("default/language", language);
     settings.setValue("default/home_page", server_.url("/home").toString());
     settings.setValue("default/zoom_level", 0.0);
   }
@@ -296,13 +334,17 @@ class ClientFixture : public ::testing::Test {
     return QString();
   }
 
-  // `environment` adds to or replaces variables of the program's environment.
+  // Starts the program as from a plain shell (no engine variables) with the test's HOME and
+  // working directory, its output in client.log. `environment` adds to or replaces variables of
+  // the program's environment.
   void startClient(const QProcessEnvironment& environment = QProcessEnvironment()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), desktop_.name());
     env.insert(QStringLiteral("HOME"), home_);
-    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    for (const char* engineVariable :
+         {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINEPROCESS_PATH"})
+      env.remove(QString::fromLatin1(engineVariable));
     env.insert(environment);
     client_.setProcessEnvironment(env);
     client_.setWorkingDirectory(home_);
@@ -340,6 +382,26 @@ class ClientFixture : public ::testing::Test {
 
   bool waitForTitle(Window window, const QString& title) {
     return waitUntil([&] { return desktop_.title(window) == title; });
+  }
+
+  // What the program wrote to standard output and standard error so far.
+  QByteArray clientOutput() const {
+    QFile log(home_ + "/client.log");
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+  }
+
+  bool waitForOutput(const QByteArray& fragment) {
+    return waitUntil([&] { return clientOutput().contains(fragment); });
+  }
+
+  // Clicks the address field of `window`, types `text` and presses Return.
+  bool typeAddress(Window window, const QString& text) {
+    const QRect frame = desktop_.geometry(window);
+    const QStringList clickAddressField = {"mousemove", QString::number(frame.center().x()),
+                                           QString::number(frame.top() + 58), "click", "1"};
+    return desktop_.xdotool(clickAddressField) && desktop_.xdotool({"key", "ctrl+a"}) &&
+           desktop_.xdotool({"type", "--delay", "20", text}) &&
+           desktop_.xdotool({"key", "Return"});
   }
 
   test::LocalHttpServer server_;

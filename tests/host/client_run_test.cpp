@@ -15,9 +15,17 @@
 #include <vector>
 
 #include "applications/client/client/client_main.h"
+#include "platform/cef_app.h"
+#include "platform/cef_main_args.h"
+#include "platform/cef_process.h"
 #include "tests/host/recording_view.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_environment.h"
+
+// The test binary is the engine's helper, as the program is.
+extern "C" int panoraTestEngineHelper(int argc, char** argv) {
+  return CefExecuteProcess(CefMainArgs(argc, argv), nullptr, nullptr);
+}
 
 namespace {
 

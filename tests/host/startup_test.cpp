@@ -61,9 +61,24 @@ TEST(EngineStartup, LanguageComesFromTheSettingsFileOrDefaultsToSimplifiedChines
   writeConfig("[default]\ntheme=light\nlanguage=en-US\n");
   EXPECT_EQ(engine_startup::ReadLanguage(), "en-US");
 
-  // Taken as it stands, known code or not.
+  // Any plain language tag is taken as it stands, known code or not.
   writeConfig("[default]\nlanguage=xx\n");
   EXPECT_EQ(engine_startup::ReadLanguage(), "xx");
+}
+
+TEST(EngineStartup, ALanguageThatIsNoPlainTagGivesTheDefaultWithALine) {
+  // The language becomes engine switches: anything but letters, digits and hyphens is refused.
+  for (const char* language : {"en-US --renderer-cmd-prefix=/tmp/x", "en_US", "en-US,fr",
+                               "zh-CN/../x", "--no-sandbox=0"}) {
+    writeConfig(QByteArray("[default]\nlanguage=") + language + "\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine_startup::ReadLanguage(), "zh-CN") << language;
+    const std::string line = testing::internal::GetCapturedStderr();
+    EXPECT_NE(line.find("config.ini: the language \"" + std::string(language) +
+                        "\" is not a language tag; using zh-CN instead.\n"),
+              std::string::npos)
+        << line;
+  }
 }
 
 TEST(EngineStartup, SettingsCarryTheLanguageAndTheFixedValues) {

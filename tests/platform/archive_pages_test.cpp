@@ -14,7 +14,6 @@
 #include "platform/quv_browser_host.h"
 #include "platform/vesk.h"
 #include "tests/platform/recording_delegate.h"
-#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -103,8 +102,6 @@ TEST_P(BadArchiveTest, NothingIsServedAndTheLoadFails) {
   }
   // A good mapping first, so that the failure must also take it away.
   ASSERT_TRUE(vesk::InsertResourceFileMap(L"settings", archive.toStdWString(), L"korvid"));
-  test::expectQtWarning(path + (GetParam().notAZip ? " is not a whole zip archive"
-                                                   : " has an entry that does not read back"));
   EXPECT_FALSE(vesk::InsertResourceFileMap(L"settings", path.toStdWString(), GetParam().password));
   open(L"chrome://settings/index");
   const int error = delegate.waitFor("loadError");

@@ -7,6 +7,7 @@
 #include "applications/client/client/executable_directory.h"
 #include "applications/client/client/load_error_page.h"
 #include "applications/client/client/page_command_dispatcher.h"
+#include "applications/client/client/startup_notice.h"
 #include "applications/client/client/window_stacking.h"
 #include "applications/client/panora/browser_view.h"
 #include "base/deployment_settings.h"
@@ -37,9 +38,12 @@ bool contains(const std::wstring& text, const std::wstring& part) {
 BrowserContextImpl::BrowserContextImpl(ViewFactory createView, HostFactory createHost)
     : d(std::make_unique<BrowserContextImplPrivate>()) {
   d->createView = std::move(createView);
-  vesk::InsertResourceFileMap(
-      L"settings", base::utils::Str2WStr(GetExecutableParentDirectory()) + L"/webapp.zip",
-      base::utils::UTF8ToWString(base::files::DeploymentSettings::instance().archivePassword()));
+  const std::string archive = GetExecutableParentDirectory() + "/webapp.zip";
+  startup_notice::ReportArchive(
+      archive, vesk::InsertResourceFileMap(
+                   L"settings", base::utils::Str2WStr(archive),
+                   base::utils::UTF8ToWString(
+                       base::files::DeploymentSettings::instance().archivePassword())));
   d->loadDwonloadInfo();
   d->host = createHost ? createHost(this) : std::make_unique<vesk::QuvBrowserHost>(this);
 }

@@ -7,10 +7,12 @@
 #include "applications/client/client/engine_startup.h"
 #include "applications/client/client/gmssl_tool.h"
 #include "applications/client/client/navigate_filter.h"
+#include "applications/client/client/startup_notice.h"
 #include "applications/client/client/v8_handler_ex.h"
 #include "applications/client/panora/panora.h"
 #include "base/deployment_settings.h"
 #include "base/str_util.h"
+#include "platform/application_arguments.h"
 #include "platform/cef_app.h"
 #include "platform/cef_main_args.h"
 #include "platform/cef_process.h"
@@ -29,15 +31,23 @@ int RunClient(int argc, char** argv, BrowserContextImpl::ViewFactory createView)
   if (helperExitCode >= 0)
     return helperExitCode;
 
-  AppInit(argc, argv);
-  StartMessageLoop();
-
+  // The engine reads its switches from the application object's arguments, so the settings and
+  // switches come first.
   const std::string language = engine_startup::ReadLanguage();
   const CefSettings settings = engine_startup::MakeSettings(language);
   const auto& deployment = base::files::DeploymentSettings::instance();
+  startup_notice::ReportDeployment(deployment);
   const std::wstring portalStartUrl = base::utils::UTF8ToWString(deployment.portalStartUrl());
   engine_startup::ConfigureFramework(language, navigateFilter(portalStartUrl));
-  CefInitialize(mainArgs, settings, application, nullptr);
+  // The application object is never destroyed and keeps referring to its arguments.
+  auto* arguments = new vesk::ApplicationArguments(mainArgs, settings);
+  AppInit(arguments->argc(), arguments->argv());
+  StartMessageLoop();
+  // The engine has said why on standard error.
+  if (!CefInitialize(mainArgs, settings, application, nullptr)) {
+    StopMessageLoop();
+    return 1;
+  }
 
   gmssl_tool::SetDatabaseKey(deployment.databaseKey());
   auto context = std::make_unique<BrowserContextImpl>(std::move(createView));

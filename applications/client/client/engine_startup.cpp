@@ -1,5 +1,6 @@
 #include "applications/client/client/engine_startup.h"
 
+#include <iostream>
 #include <utility>
 
 #include "base/ini_file.h"
@@ -16,13 +17,28 @@ constexpr char kUserAgent[] =
 constexpr char kDefaultLanguage[] = "zh-CN";
 constexpr int kUncaughtExceptionStackFrames = 10;
 
+// Letters, digits and hyphens only ("zh-CN", "en-US"): the language becomes engine switches.
+bool isPlainLanguageTag(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-';
+    if (!plain) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ReadLanguage() {
-  base::files::IniFile settings(base::utils::GetAppDataDirector() + "/client/config.ini");
+  const std::string path = base::utils::GetAppDataDirector() + "/client/config.ini";
+  base::files::IniFile settings(path);
   std::string language;
   settings.GetStringValueOrDefault("default", "language", &language, kDefaultLanguage);
-  return language;
+  if (isPlainLanguageTag(language)) return language;
+  std::cerr << path << ": the language \"" << language << "\" is not a language tag; using "
+            << kDefaultLanguage << " instead.\n";
+  return kDefaultLanguage;
 }
 
 CefSettings MakeSettings(const std::string& language) {

@@ -10,7 +10,8 @@ struct CefSettings;
 namespace engine_startup {
 
 // The user's `language` from the settings file (section "default"); "zh-CN" when the file, the
-// section or the key is missing. The text is taken as it stands.
+// section or the key is missing, and, with a line on standard error, when the text is not a plain
+// language tag (letters, digits and hyphens).
 std::string ReadLanguage();
 
 // Engine settings: no sandbox, our user agent, `language` as locale and accept-language list,

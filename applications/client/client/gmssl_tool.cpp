@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -49,7 +50,18 @@ std::string failure(const char* code, const std::string& message) {
   return toPlainString(value);
 }
 
+// One line on standard error the first time the list cannot be used (a missing or damaged file,
+// a wrong or missing key); the page shows each failure itself.
+void reportUnusable(const std::string& reason) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::cerr << DatabasePath() << ": " << reason
+            << ": the GM site list cannot be shown or changed.\n";
+}
+
 std::string statementFailure(sqlite3* db) {
+  reportUnusable(sqlite3_errmsg(db));
   return failure(kStatementFailed, sqlite3_errmsg(db));
 }
 
@@ -61,8 +73,11 @@ Connection openDatabase() {
   sqlite3* db = nullptr;
   const int status = OpenDeCWTPD(&db);
   Connection connection(db, &sqlite3_close);
-  if (status != SQLITE_OK)
+  if (status != SQLITE_OK) {
+    reportUnusable(databaseKey().empty() ? "no database key is configured"
+                                         : sqlite3_errstr(status));
     connection.reset();
+  }
   return connection;
 }
 

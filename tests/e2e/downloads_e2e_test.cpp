@@ -1,0 +1,244 @@
+// The downloads page and the download record of the real program on its own desktop: the page
+// lists the records of earlier runs however it is opened, a paused download stays paused on a
+// page opened again, and downloaded.dat survives the program being killed.
+#include <QJsonValue>
+#include <QProcess>
+#include <QTcpServer>
+
+#include <algorithm>
+#include <csignal>
+
+#include "applications/client/client/download_record.h"
+#include "tests/e2e/client_fixture.h"
+#include "tests/e2e/page_inspector.h"
+
+namespace {
+
+using test::waitUntil;
+
+constexpr char kDownloadsPage[] = "settings/downloads";
+// The names the page lists, newest first.
+constexpr char kListedNames[] =
+    "Array.from(document.querySelectorAll('#download_list .name'))"
+    ".map(function (e) { return e.textContent; }).join(',')";
+
+QByteArray bytes(int size, int seed) {
+  QByteArray data(size, Qt::Uninitialized);
+  for (int i = 0; i < size; ++i) data[i] = static_cast<char>((i * seed + i / 1009) % 256);
+  return data;
+}
+
+test::LocalHttpServer::Response attachment(const char* name, const QByteArray& body,
+                                           int chunkDelayMs) {
+  test::LocalHttpServer::Response file;
+  file.contentType = "application/octet-stream";
+  file.body = body;
+  file.chunkSize = 64 * 1024;
+  file.chunkDelayMs = chunkDelayMs;
+  file.headers.append(qMakePair(QByteArray("Content-Disposition"),
+                                QByteArray("attachment; filename=\"") + name + "\""));
+  return file;
+}
+
+class DownloadsEndToEnd : public test::ClientFixture {
+ protected:
+  void SetUp() override {
+    server_.route("/", test::page("Portal Start", "#2a7ae2"));
+    server_.route("/home", test::page("Home Page", "#e2a72a"));
+    server_.route("/small.bin", attachment("small.bin", bytes(100 * 1024, 3), 0));
+    // About a minute at this pace: still running whenever the test looks.
+    server_.route("/large.bin", attachment("large.bin", bytes(32 * 1024 * 1024, 5), 120));
+    // The tests of this process share one HOME: each starts from an empty one.
+    for (const QFileInfo& entry : QDir(test::homeDir()).entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      if (entry.isDir())
+        QDir(entry.absoluteFilePath()).removeRecursively();
+      else
+        QFile::remove(entry.absoluteFilePath());
+    }
+    ClientFixture::SetUp();
+    // Windows come and go while the test reads their properties (the save dialogs).
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    ASSERT_TRUE(QDir().mkpath(home_ + "/Downloads"));
+    // The engine's remote debugging endpoint, for reading what the pages show.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    debugPort_ = probe.serverPort();
+    probe.close();
+    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:" + QByteArray::number(debugPort_));
+  }
+
+  void TearDown() override {
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    ClientFixture::TearDown();
+  }
+
+  void recordEarlierRuns() {
+    std::vector<DownloadedInfo> records;
+    for (const char* name : {"alpha.txt", "beta.pdf", "gamma.zip"}) {
+      DownloadedInfo record;
+      record.nID = static_cast<int32_t>(records.size() + 1);
+      download_record::SetFieldText(record.filename, name);
+      download_record::SetFieldText(record.savePath, (home_ + "/Downloads/").toStdString() + name);
+      record.bIsComplete = 1;
+      records.push_back(record);
+    }
+    ASSERT_TRUE(download_record::SaveRecords((home_ + "/downloaded.dat").toStdString(), records));
+  }
+
+  void startOn(const QString& startAddress) {
+    QFile deployment(app_ + "/deployment.ini");
+    ASSERT_TRUE(deployment.open(QIODevice::ReadOnly));
+    QByteArray text;
+    for (const QByteArray& line : deployment.readAll().split('\n')) {
+      if (!line.isEmpty())
+        text += (line.startsWith("portal_start_url=") ? "portal_start_url=" + startAddress.toUtf8()
+                                                      : line) + "\n";
+    }
+    deployment.close();
+    ASSERT_TRUE(deployment.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    deployment.write(text);
+    deployment.close();
+    startClient();
+    ASSERT_TRUE(waitUntil([&] {
+      const std::vector<Window> windows = clientWindows();
+      if (!windows.empty()) window_ = windows[0];
+      return window_ != 0;
+    })) << "no window appeared";
+    frame_ = desktop_.geometry(window_);
+  }
+
+  QJsonValue evaluate(const QString& expression) const {
+    return test::PageInspector(debugPort_).evaluate(kDownloadsPage, expression);
+  }
+
+  // Waits until the downloads page lists `names`; its last list otherwise.
+  std::string waitForList(const std::string& names) {
+    std::string listed;
+    waitUntil([&] {
+      listed = evaluate(kListedNames).toString().toStdString();
+      return listed == names;
+    }, 60000);
+    return listed;
+  }
+
+  bool typeAddress(const QString& address) {
+    return desktop_.xdotool({"windowactivate", "--sync", QString::number(window_)}) &&
+           desktop_.xdotool({"mousemove", QString::number(frame_.center().x()),
+                             QString::number(frame_.top() + 58), "click", "1"}) &&
+           desktop_.xdotool({"key", "ctrl+a"}) &&
+           desktop_.xdotool({"type", "--delay", "20", address}) &&
+           desktop_.xdotool({"key", "Return"});
+  }
+
+  // Starts a download by address and accepts the save dialog's proposal.
+  bool download(const QString& path) {
+    if (!typeAddress(server_.url(path).toString())) return false;
+    Window dialog = 0;
+    if (!waitUntil([&] {
+          for (Window w : clientWindows())
+            if (desktop_.title(w) == QLatin1String("File Save")) dialog = w;
+          return dialog != 0;
+        }))
+      return false;
+    const auto open = [&] {
+      const std::vector<Window> windows = clientWindows();
+      return std::find(windows.begin(), windows.end(), dialog) != windows.end();
+    };
+    return desktop_.xdotool({"windowactivate", "--sync", QString::number(dialog)}) &&
+           desktop_.xdotool({"key", "Return"}) && waitUntil([&] { return !open(); });
+  }
+
+  quint16 debugPort_ = 0;
+  Window window_ = 0;
+  QRect frame_;
+};
+
+constexpr char kEarlierRuns[] = "gamma.zip,beta.pdf,alpha.txt";
+
+TEST_F(DownloadsEndToEnd, PageListsEarlierRecordsHoweverItIsOpened) {
+  recordEarlierRuns();
+  startOn(QStringLiteral("chrome://settings/downloads"));
+  EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened as the start address";
+
+  // A link of another built-in page.
+  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
+  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(test::PageInspector(debugPort_)
+                  .evaluate("settings/index",
+                            "var link = document.createElement('a'); link.href = 'downloads';"
+                            "document.body.appendChild(link); link.click(); true")
+                  .toBool());
+  EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by a link";
+
+  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
+  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/downloads")));
+  EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by its typed address";
+
+  // The tool bar's downloads button, left of the theme button.
+  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
+  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame_.right() - 82),
+                                QString::number(frame_.top() + 58), "click", "1"}));
+  EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by the tool bar button";
+}
+
+TEST_F(DownloadsEndToEnd, PausedDownloadShowsPausedOnThePageOpenedAgain) {
+  startOn(server_.url("/").toString());
+  ASSERT_TRUE(download(QStringLiteral("/large.bin")));
+  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/downloads")));
+  const QString runningDetails =
+      QStringLiteral("(document.querySelector('#download_list .download .details') || {})"
+                     ".textContent || ''");
+  ASSERT_TRUE(waitUntil([&] { return !evaluate(runningDetails).toString().isEmpty(); }))
+      << "the running download is not shown";
+  // The page's own pause button.
+  ASSERT_TRUE(evaluate("document.querySelector('#download_list .download button').click(); true")
+                  .toBool());
+  ASSERT_TRUE(waitUntil([&] { return evaluate(runningDetails).toString().contains("Paused"); }))
+      << evaluate(runningDetails).toString().toStdString();
+
+  // The page opened again shows the download, still paused.
+  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
+  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/downloads")));
+  QString shown;
+  EXPECT_TRUE(waitUntil([&] {
+    shown = evaluate(runningDetails).toString();
+    return shown.contains("Paused");
+  }, 60000)) << "after reload: '" << shown.toStdString() << "'";
+}
+
+// Killed in the middle of a large download, right as a small one has been recorded, the program
+// leaves a whole record file holding everything completed before; the next run lists it all.
+TEST_F(DownloadsEndToEnd, RecordFileSurvivesAKillAtADownloadsCompletion) {
+  recordEarlierRuns();
+  const QString recordFile = home_ + "/downloaded.dat";
+  startOn(server_.url("/").toString());
+  ASSERT_TRUE(download(QStringLiteral("/large.bin")));
+  ASSERT_TRUE(download(QStringLiteral("/small.bin")));
+  ASSERT_TRUE(waitUntil([&] {
+    return download_record::LoadRecords(recordFile.toStdString()).size() == 4;
+  })) << "the small download was never recorded";
+  ::kill(static_cast<pid_t>(client_.processId()), SIGKILL);
+  ASSERT_TRUE(client_.waitForFinished(30000));
+  EXPECT_EQ(client_.exitStatus(), QProcess::CrashExit);
+
+  EXPECT_EQ(QFileInfo(recordFile).size() % 2184, 0);
+  const std::vector<DownloadedInfo> records =
+      download_record::LoadRecords(recordFile.toStdString());
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(download_record::FieldText(records[3].filename), "small.bin");
+  QFile small(home_ + "/Downloads/small.bin");
+  ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(small.readAll() == bytes(100 * 1024, 3));
+
+  window_ = 0;
+  startOn(QStringLiteral("chrome://settings/downloads"));
+  EXPECT_EQ(waitForList("small.bin,gamma.zip,beta.pdf,alpha.txt"),
+            "small.bin,gamma.zip,beta.pdf,alpha.txt");
+  EXPECT_EQ(QFileInfo(recordFile).size(), 4 * 2184);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The real program's windows on a desktop with a window manager, driven with the real keyboard and
+// pointer: keys stay where the user types while pages push history, a tab dragged out fills its
+// new window, and the window resizes from over its pages.
+#include "tests/e2e/client_fixture.h"
+
+namespace {
+
+using test::page;
+using test::waitUntil;
+
+// The left end of the first tab and a tab's width, from the tab bar's style sheet and layout.
+const int kFirstTabLeft = 4;
+const int kTabWidth = 200;
+// The address field's middle, below the title bar.
+const int kAddressFieldY = 58;
+
+class WindowEndToEnd : public test::ClientFixture {
+ protected:
+  void SetUp() override {
+    server_.route("/", page("Portal Start", "#2a7ae2"));
+    server_.route("/home", page("Home Page", "#e2a72a"));
+    server_.route("/typed", page("Typed Page", "#3cb371"));
+    server_.route("/push", QByteArray(
+        "<html><head><title>Pusher</title></head><body style='margin:0;background:#aa55aa'>"
+        "<input autofocus style='width:600px;height:200px' "
+        "oninput=\"document.title='pw:'+this.value\">"
+        "<script>var n=0;setInterval(function(){history.pushState({},'','/push?n='+(++n));},300);"
+        "</script></body></html>"));
+    ClientFixture::SetUp();
+    // The program's windows come and go between a listing and the questions about them.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+
+  Window firstWindow() {
+    Window window = 0;
+    waitUntil([&] {
+      const std::vector<Window> windows = clientWindows();
+      if (windows.size() == 1) window = windows[0];
+      return window != 0;
+    });
+    return window;
+  }
+
+  // The program's window that is not `known`, once there is one.
+  Window otherWindow(Window known) {
+    Window window = 0;
+    waitUntil([&] {
+      for (Window w : clientWindows()) {
+        if (w != known) window = w;
+      }
+      return window != 0;
+    });
+    return window;
+  }
+
+  QString address(const char* path) const {
+    return QStringLiteral("127.0.0.1:%1%2").arg(server_.port()).arg(QLatin1String(path));
+  }
+
+  bool typeAddress(Window window, const QString& text, int delayMs = 20) {
+    const QRect frame = desktop_.geometry(window);
+    return desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
+                             QString::number(frame.top() + kAddressFieldY), "click", "1"}) &&
+           desktop_.xdotool({"key", "ctrl+a"}) &&
+           desktop_.xdotool({"type", "--delay", QString::number(delayMs), text}) &&
+           desktop_.xdotool({"key", "Return"});
+  }
+
+  bool activate(Window window) {
+    return desktop_.xdotool({"windowactivate", "--sync", QString::number(window)});
+  }
+
+  QPoint tabCentre(Window window, int index) {
+    const QRect frame = desktop_.geometry(window);
+    return QPoint(frame.left() + kFirstTabLeft + kTabWidth * index + kTabWidth / 2,
+                  frame.top() + 21);
+  }
+
+  bool pointer(const QStringList& steps) { return desktop_.xdotool(steps); }
+};
+
+TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
+  startClient();
+  const Window first = firstWindow();
+  ASSERT_NE(first, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Portal Start")));
+  ASSERT_TRUE(activate(first));
+
+  // A second window, its page pushing history in the background.
+  ASSERT_TRUE(desktop_.xdotool({"key", "--clearmodifiers", "ctrl+t"}));
+  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Home Page")));
+  ASSERT_TRUE(typeAddress(first, address("/push")));
+  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Pusher")));
+  const QRect frame = desktop_.geometry(first);
+  const QPoint tab = tabCentre(first, 1);
+  ASSERT_TRUE(pointer({"mousemove", QString::number(tab.x()), QString::number(tab.y()),
+                       "mousedown", "1"}));
+  for (int step = 1; step <= 8; ++step)
+    ASSERT_TRUE(pointer({"mousemove", QString::number(tab.x()),
+                         QString::number(tab.y() + step * 60)}));
+  ASSERT_TRUE(pointer({"mouseup", "1"}));
+  const Window second = otherWindow(first);
+  ASSERT_NE(second, 0u) << "the dragged tab made no window";
+  ASSERT_TRUE(waitForTitle(second, QStringLiteral("Pusher")));
+  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Portal Start")));
+
+  // The moved page fills its new window's page area to the last pixel inside the margins.
+  ASSERT_TRUE(desktop_.xdotool({"windowmove", QString::number(second), "300", "200"}));
+  ASSERT_TRUE(waitUntil([&] {
+    const QImage image = desktop_.screenshot(second, home_ + "/moved.png");
+    return !image.isNull() &&
+           (image.pixel(image.width() - 3, image.height() - 3) & 0xffffff) == 0xaa55aa;
+  }, 30000)) << "the moved page stops short of its page area";
+
+  // Typed slowly into the first window's address field, across many pushes of the other page.
+  ASSERT_TRUE(activate(first));
+  ASSERT_TRUE(typeAddress(first, address("/typed"), 120));
+  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Typed Page")))
+      << "the first window got " << desktop_.title(first).toStdString();
+  EXPECT_EQ(desktop_.title(second), QStringLiteral("Pusher"));
+
+  // In one window: the pushing page is the current tab while its address field is typed into.
+  ASSERT_TRUE(typeAddress(first, address("/push")));
+  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Pusher")));
+  ASSERT_TRUE(typeAddress(first, address("/home"), 120));
+  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Home Page")))
+      << "the first window got " << desktop_.title(first).toStdString();
+  EXPECT_EQ(frame, desktop_.geometry(first));
+
+  // A page's own menu opens and closes.
+  const QRect menuArea(frame.width() / 2 + 5, frame.height() / 2 + 5, 100, 60);
+  const QImage plain = desktop_.screenshot(first, home_ + "/page.png").copy(menuArea);
+  ASSERT_FALSE(plain.isNull());
+  ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
+                                QString::number(frame.center().y()), "click", "3"}));
+  ASSERT_TRUE(waitUntil([&] {
+    return desktop_.screenshot(first, home_ + "/menu.png").copy(menuArea) != plain;
+  })) << "the page's menu did not open";
+  ASSERT_TRUE(desktop_.xdotool({"key", "Escape"}));
+
+  // The program ends cleanly, without complaints about the embedded windows.
+  ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
+                                QString::number(frame.top() + kAddressFieldY), "click", "1"}));
+  ASSERT_TRUE(desktop_.xdotool({"key", "--clearmodifiers", "ctrl+q"}));
+  ASSERT_TRUE(client_.waitForFinished(test::kWaitMs));
+  EXPECT_EQ(client_.exitCode(), 0);
+  QFile log(home_ + "/client.log");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray text = log.readAll();
+  EXPECT_FALSE(text.contains("must be a top level window")) << text.constData();
+}
+
+TEST_F(WindowEndToEnd, APressTwoPixelsInsideTheLeftEdgeOverThePageResizes) {
+  startClient();
+  const Window window = firstWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+  const QRect frame = desktop_.geometry(window);
+  ASSERT_TRUE(waitUntil([&] {
+    const QImage image = desktop_.screenshot(window, home_ + "/start.png");
+    return !image.isNull() && (image.pixel(200, 400) & 0xffffff) == 0x2a7ae2;
+  }, 30000)) << "the page is not shown";
+
+  const int x = frame.left() + 2;
+  const int y = frame.center().y();
+  ASSERT_TRUE(pointer({"mousemove", QString::number(x), QString::number(y), "mousedown", "1"}));
+  for (int step = 1; step <= 5; ++step)
+    ASSERT_TRUE(pointer({"mousemove", QString::number(x - 20 * step), QString::number(y)}));
+  ASSERT_TRUE(pointer({"mouseup", "1"}));
+  ASSERT_TRUE(waitUntil([&] { return desktop_.geometry(window).width() >= frame.width() + 90; },
+                        30000))
+      << "width stayed " << desktop_.geometry(window).width();
+  EXPECT_EQ(desktop_.geometry(window).right(), frame.right());
+}
+
+}  // namespace
