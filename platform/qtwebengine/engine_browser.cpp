@@ -162,7 +162,10 @@ void EngineBrowser::close() {
   if (closing_ || !view_) return;
   closing_ = true;
   // The page is inside one of its dialogs: it goes once the program's answer has returned.
-  if (dialogsRunning_ > 0) return;
+  if (dialogsRunning_ > 0) {
+    closeAfterDialogs_ = true;
+    return;
+  }
   finishClosing();
 }
 
@@ -229,7 +232,10 @@ auto EngineBrowser::whileDialogRuns(Dialog dialog) {
   CefRefPtr<EngineBrowser> self(this);
   ++dialogsRunning_;
   auto answer = dialog();
-  if (--dialogsRunning_ == 0 && closing_ && view_) finishClosing();
+  if (--dialogsRunning_ == 0 && closeAfterDialogs_) {
+    closeAfterDialogs_ = false;
+    finishClosing();
+  }
   return answer;
 }
 

@@ -104,6 +104,7 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   unsigned long closingWindow_ = 0;
   bool closing_ = false;
   int dialogsRunning_ = 0;
+  bool closeAfterDialogs_ = false;
   bool loadFailed_ = false;
 };
 
