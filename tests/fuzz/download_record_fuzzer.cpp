@@ -4,39 +4,20 @@
 // positive and held by no record.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include <json/value.h>
 
 #include "applications/client/client/download_record.h"
+#include "tests/fuzz/scratch_files.h"
 
 namespace {
 
-// On tmpfs where there is one: every save syncs its file. The path is never freed, so the exit
-// handler that removes the directory can still read it.
-const std::string& workDir() {
-  static const std::string* dir = [] {
-    auto* path = new std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-    *path += "/download-record-fuzzer-XXXXXX";
-    if (!mkdtemp(&(*path)[0]))
-      std::abort();
-    std::atexit([] { std::filesystem::remove_all(workDir()); });
-    return path;
-  }();
-  return *dir;
-}
+const std::string& workDir() { return fuzz::scratchDir("download-record-fuzzer"); }
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using fuzz::readAll;
 
 void check(bool condition) {
   if (!condition)

@@ -4,36 +4,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "base/ini_file.h"
+#include "tests/fuzz/scratch_files.h"
 
 namespace {
 
-// On tmpfs where there is one: the writer syncs every file it replaces. The path is never freed, so
-// the exit handler that removes the directory can still read it.
-const std::string& workDir() {
-  static const std::string* dir = [] {
-    auto* path = new std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-    *path += "/ini-file-fuzzer-XXXXXX";
-    if (!mkdtemp(&(*path)[0]))
-      std::abort();
-    std::atexit([] { std::filesystem::remove_all(workDir()); });
-    return path;
-  }();
-  return *dir;
-}
+const std::string& workDir() { return fuzz::scratchDir("ini-file-fuzzer"); }
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using fuzz::readAll;
 
 bool isAscii(const std::string& text) {
   for (char c : text) {
