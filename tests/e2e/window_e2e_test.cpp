@@ -31,16 +31,6 @@ class WindowEndToEnd : public test::ClientFixture {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   }
 
-  Window firstWindow() {
-    Window window = 0;
-    waitUntil([&] {
-      const std::vector<Window> windows = clientWindows();
-      if (windows.size() == 1) window = windows[0];
-      return window != 0;
-    });
-    return window;
-  }
-
   // The program's window that is not `known`, once there is one.
   Window otherWindow(Window known) {
     Window window = 0;
@@ -81,7 +71,7 @@ class WindowEndToEnd : public test::ClientFixture {
 
 TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
   startClient();
-  const Window first = firstWindow();
+  const Window first = waitForOnlyWindow();
   ASSERT_NE(first, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Portal Start")));
   ASSERT_TRUE(activate(first));
@@ -152,7 +142,7 @@ TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
 
 TEST_F(WindowEndToEnd, APressTwoPixelsInsideTheLeftEdgeOverThePageResizes) {
   startClient();
-  const Window window = firstWindow();
+  const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
   const QRect frame = desktop_.geometry(window);
