@@ -127,6 +127,10 @@ TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
     return desktop_.screenshot(first, home_ + "/menu.png").copy(menuArea) != plain;
   })) << "the page's menu did not open";
   ASSERT_TRUE(desktop_.xdotool({"key", "Escape"}));
+  // Until the menu has gone, a click would only close it and Ctrl+Q would reach the page.
+  ASSERT_TRUE(waitUntil([&] {
+    return desktop_.screenshot(first, home_ + "/closed.png").copy(menuArea) == plain;
+  })) << "the page's menu did not close";
 
   // The program ends cleanly, without complaints about the embedded windows.
   ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
