@@ -59,7 +59,8 @@ void DocumentTracker::urlChanged() {
   // address (a fragment or the history API); a new one is reported by its probe.
   page_->runJavaScript(QStringLiteral("window.__veskDocument || ''"), kProbeWorld,
                        [self](const QVariant& result) {
-                         if (self) self->documentSeen(result.toString());
+                         // A page being destroyed answers every pending script with nothing.
+                         if (self && result.isValid()) self->documentSeen(result.toString());
                        });
 }
 

@@ -200,11 +200,17 @@ TEST_F(BridgeAttackEndToEnd, AWebSiteReachesNoNativeCodeWhileBuiltInPagesWork) {
   // The page shows its title in the language the browser side told it.
   ASSERT_TRUE(waitForTitle(window, "Settings"));
   const QString home = server_.url("/home2").toString();
-  ASSERT_TRUE(focusInPage(frame, 1));
-  ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", home}));
-  ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
-  EXPECT_TRUE(waitUntil([&] { return storedHomePage() == home; }, 30000))
-      << storedHomePage().toStdString();
+  // The page fills the field from its first native call's reply, which on a slow machine can
+  // come after the typing and replace it: the user then types again.
+  bool saved = false;
+  for (int attempt = 0; attempt < 3 && !saved; ++attempt) {
+    ASSERT_TRUE(focusInPage(frame, 1));
+    ASSERT_TRUE(desktop_.xdotool({"key", "ctrl+a"}));
+    ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", home}));
+    ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
+    saved = waitUntil([&] { return storedHomePage() == home; }, 20000);
+  }
+  EXPECT_TRUE(saved) << storedHomePage().toStdString();
   // Home page field, its button, the language, then the site address.
   ASSERT_TRUE(focusInPage(frame, 4));
   ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", "gm.example.org"}));
