@@ -85,7 +85,11 @@ const char kErrorNameScript[] =
 }  // namespace
 
 EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* page)
-    : id_(id), host_(host), view_(new QWebEngineView), transition_(TT_EXPLICIT) {
+    : id_(id),
+      host_(host),
+      view_(new PageView),
+      window_(new PageWindow(view_)),
+      transition_(TT_EXPLICIT) {
   if (page) {
     page->setClient(this);
   } else {
@@ -129,33 +133,29 @@ void EngineBrowser::Reload() {
 }
 
 unsigned long EngineBrowser::windowHandle() const {
-  return view_ ? static_cast<unsigned long>(view_->winId()) : closingWindow_;
+  return window_ ? window_->handle() : closingWindow_;
 }
 
 bool EngineBrowser::insecureContentSeen() const { return page_ && watcher_->seen(); }
 
 void EngineBrowser::embed(unsigned long parent) {
-  if (!view_) return;
-  view_->winId();
-  if (!parent) return;
-  container_.reset(QWindow::fromWinId(static_cast<WId>(parent)));
-  view_->windowHandle()->setParent(container_.get());
+  if (window_) window_->embed(parent);
 }
 
 void EngineBrowser::place(int x, int y, int width, int height) {
-  if (!view_) return;
+  if (!view_ || !window_) return;
   const qreal ratio = view_->devicePixelRatioF();
-  view_->setGeometry(qRound(x / ratio), qRound(y / ratio), qRound(width / ratio),
-                     qRound(height / ratio));
+  window_->place(QRect(qRound(x / ratio), qRound(y / ratio), qRound(width / ratio),
+                       qRound(height / ratio)));
 }
 
 void EngineBrowser::show(int x, int y, int width, int height) {
   place(x, y, width, height);
-  if (view_) view_->show();
+  if (window_) window_->show();
 }
 
 void EngineBrowser::hide() {
-  if (view_) view_->hide();
+  if (window_) window_->hide();
 }
 
 void EngineBrowser::close() {
@@ -191,11 +191,9 @@ void EngineBrowser::detach() {
 }
 
 void EngineBrowser::destroyView() {
-  if (!view_) return;
-  view_->hide();
-  if (QWindow* window = view_->windowHandle()) window->setParent(nullptr);
+  // The view's window lies inside the page's window: it goes first.
   delete view_.data();
-  container_.reset();
+  window_.reset();
 }
 
 void EngineBrowser::post(std::function<void(BrowserDelegate&, CefRefPtr<EngineBrowser>)> event) {

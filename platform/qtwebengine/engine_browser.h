@@ -3,7 +3,6 @@
 
 #include <QPointer>
 #include <QWebEngineView>
-#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -12,6 +11,8 @@
 #include "platform/cef_key_event.h"
 #include "platform/qtwebengine/engine_page.h"
 #include "platform/qtwebengine/page_client.h"
+#include "platform/qtwebengine/page_view.h"
+#include "platform/qtwebengine/page_window.h"
 #include "platform/ref_counted_object.h"
 
 namespace vesk {
@@ -43,7 +44,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   // The last main-frame load failed (certificate rejected, name not resolved, refused, ...).
   bool loadFailed() const { return loadFailed_; }
 
-  // Makes the page's native window a child of the X11 window `parent` (0: none).
+  // Makes the page's native window a child of the X11 window `parent` (0: none). The window stays
+  // the page's while the page lives; the view's own window exists inside it only while shown.
   void embed(unsigned long parent);
   // Rectangles are in device pixels inside the parent.
   void place(int x, int y, int width, int height);
@@ -94,11 +96,11 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
 
   const int id_;
   QuvBrowserHostPrivate* host_;
-  QPointer<QWebEngineView> view_;
+  QPointer<PageView> view_;
   QPointer<EnginePage> page_;
   InsecureContentWatcher* watcher_;
   DocumentTracker* documents_;
-  std::unique_ptr<QWindow> container_;
+  std::unique_ptr<PageWindow> window_;
   int transition_;
   // The native window of a page being closed, until its closed event has been delivered.
   unsigned long closingWindow_ = 0;

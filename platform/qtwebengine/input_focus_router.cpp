@@ -77,9 +77,11 @@ bool InputFocusRouter::forwardToClickedPage(QWidget* receiver, QEvent* event) {
 }
 
 void InputFocusRouter::setInputFocus(QWidget* window) {
+  // A hidden page has given up its native window; asking for its id would make a new one.
+  const Window target = static_cast<Window>(window->internalWinId());
+  if (!target) return;
   if (!display_) display_ = XOpenDisplay(nullptr);
   if (!display_) return;
-  const Window target = static_cast<Window>(window->winId());
   XErrorHandler previous = XSetErrorHandler(ignoreXError);
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display_, target, &attributes) && attributes.map_state == IsViewable)

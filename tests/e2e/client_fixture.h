@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/colour_share.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_environment.h"
 
@@ -234,18 +235,6 @@ class Desktop {
   QProcess windowManager_;
   Display* display_ = nullptr;
 };
-
-// The share of a colour among the pixels of an image.
-inline double shareOf(const QImage& image, QRgb colour) {
-  if (image.isNull()) return 0;
-  qint64 hits = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++hits;
-    }
-  }
-  return double(hits) / (double(image.width()) * image.height());
-}
 
 // The real program installed in the test's HOME with a deployment that points at the local
 // server, and a desktop to show it on. A test adds its routes, then calls this SetUp.

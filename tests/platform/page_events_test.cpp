@@ -8,8 +8,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <X11/Xlib.h>
-
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -25,32 +23,15 @@
 #include "platform/quv_util.h"
 #include "platform/ref_counted_object.h"
 #include "tests/platform/recording_delegate.h"
+#include "tests/platform/x_window_tree.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_environment.h"
 
 namespace {
 
 using Event = test::RecordingDelegate::Event;
-
-unsigned long xParent(unsigned long window) {
-  Display* display = XOpenDisplay(nullptr);
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  XQueryTree(display, window, &root, &parent, &children, &count);
-  if (children) XFree(children);
-  XCloseDisplay(display);
-  return parent;
-}
-
-bool isViewable(unsigned long window) {
-  Display* display = XOpenDisplay(nullptr);
-  XWindowAttributes attributes;
-  const bool viewable =
-      XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-  XCloseDisplay(display);
-  return viewable;
-}
+using test::isViewable;
+using test::xParent;
 
 std::wstring wide(const QUrl& url) { return url.toString().toStdWString(); }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,7 @@
 #include "platform/quv_util.h"
 #include "platform/vesk.h"
 #include "platform/ref_counted_object.h"
+#include "tests/platform/x_window_tree.h"
 #include "tests/support/local_http_server.h"
 
 namespace {
@@ -275,11 +277,13 @@ document.title = 'direct ' + direct;
   std::unique_ptr<vesk::QuvBrowserHost> host;
 };
 
-// The widget that shows a page: the one whose native window the host reports.
+// The widget that shows a page: the one whose native window lies in the window the host reports.
 QWidget* pageWidget(CefRefPtr<CefBrowser> browser) {
-  const WId handle = static_cast<WId>(browser->GetHost()->GetWindowHandle());
+  const std::vector<unsigned long> shown =
+      test::xChildren(browser->GetHost()->GetWindowHandle());
   for (QWidget* widget : QApplication::allWidgets()) {
-    if (widget->internalWinId() == handle)
+    const unsigned long window = widget->internalWinId();
+    if (window && std::find(shown.begin(), shown.end(), window) != shown.end())
       return widget->focusProxy() ? widget->focusProxy() : widget;
   }
   return nullptr;

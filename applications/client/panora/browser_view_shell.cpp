@@ -85,9 +85,12 @@ bool BrowserViewImpl::holdsKeyboard() const {
   const QWindow* focused = QGuiApplication::focusWindow();
   if (!focused) return false;
   if (focused == windowHandle()) return true;
-  // A page's native window is a window of its own to Qt.
-  for (const auto& entry : d->tabs) {
-    if (entry.second->windowHandle == static_cast<unsigned long>(focused->winId())) return true;
+  // A page's native window is a window of its own to Qt, and what has the keyboard may be a
+  // window nested inside it.
+  for (const QWindow* window = focused; window; window = window->parent()) {
+    for (const auto& entry : d->tabs) {
+      if (entry.second->windowHandle == static_cast<unsigned long>(window->winId())) return true;
+    }
   }
   return false;
 }

@@ -1,0 +1,45 @@
+#include "platform/qtwebengine/page_window.h"
+
+namespace vesk {
+
+PageWindow::PageWindow(PageView* view) : view_(view) {
+  handle_.create();
+  handleAsParent_.reset(QWindow::fromWinId(handle_.winId()));
+}
+
+PageWindow::~PageWindow() {
+  // A view window left inside would be destroyed with the handle behind Qt's back.
+  hide();
+}
+
+void PageWindow::embed(unsigned long parent) {
+  std::unique_ptr<QWindow> container(parent ? QWindow::fromWinId(static_cast<WId>(parent))
+                                            : nullptr);
+  handle_.setParent(container.get());
+  parent_ = std::move(container);
+}
+
+void PageWindow::place(const QRect& area) {
+  handle_.setGeometry(area);
+  if (view_) view_->setGeometry(QRect(QPoint(), area.size()));
+}
+
+void PageWindow::show() {
+  if (view_ && !view_->internalWinId()) {
+    // Made hidden and moved into the handle before it maps, so no window manager ever sees it.
+    view_->createWinId();
+    view_->windowHandle()->setParent(handleAsParent_.get());
+  }
+  if (view_) view_->show();
+  handle_.setVisible(true);
+}
+
+void PageWindow::hide() {
+  // The handle goes first: a keyboard focus inside falls back to the program's window.
+  handle_.setVisible(false);
+  if (!view_ || !view_->internalWinId()) return;
+  view_->hide();
+  view_->releaseNativeWindow();
+}
+
+}  // namespace vesk

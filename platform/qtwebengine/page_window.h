@@ -1,0 +1,46 @@
+#ifndef PLATFORM_QTWEBENGINE_PAGE_WINDOW_H_
+#define PLATFORM_QTWEBENGINE_PAGE_WINDOW_H_
+
+#include <QPointer>
+#include <QRect>
+#include <QWindow>
+
+#include <memory>
+
+#include "platform/qtwebengine/page_view.h"
+
+namespace vesk {
+
+// The native windows of one page. The handle is a light window that never paints: the program
+// knows the page by it and moves it between its windows. The view's own window lives inside the
+// handle only while the page is shown, so a hidden page keeps no backing store, X image or GL
+// drawable.
+class PageWindow {
+ public:
+  // `view` stays its owner's; it must go before this object.
+  explicit PageWindow(PageView* view);
+  ~PageWindow();
+  PageWindow(const PageWindow&) = delete;
+  PageWindow& operator=(const PageWindow&) = delete;
+
+  unsigned long handle() const { return static_cast<unsigned long>(handle_.winId()); }
+  // Makes the handle a child of the X11 window `parent` (0: none).
+  void embed(unsigned long parent);
+  // `area` is in the parent, in device-independent pixels.
+  void place(const QRect& area);
+  void show();
+  void hide();
+
+ private:
+  QPointer<PageView> view_;
+  // The program's window, as Qt sees it; declared before the handle, its child, which goes first.
+  std::unique_ptr<QWindow> parent_;
+  QWindow handle_;
+  // The handle as the view's window sees it: a foreign parent, as for any embedded window, so
+  // that Qt takes the view for a window of its own when it gets the keyboard.
+  std::unique_ptr<QWindow> handleAsParent_;
+};
+
+}  // namespace vesk
+
+#endif  // PLATFORM_QTWEBENGINE_PAGE_WINDOW_H_

@@ -1,0 +1,162 @@
+// A hidden page keeps only the light native window the program knows it by: the view's own
+// window, with its backing store and GL surface, is gone until the page is shown again, and then
+// the page paints and takes the keys typed on the X server. Real engine, own X server.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "platform/cef_browser.h"
+#include "platform/cef_browser_host.h"
+#include "platform/cef_browser_settings.h"
+#include "platform/cef_frame.h"
+#include "platform/quv_browser_host.h"
+#include "tests/platform/recording_delegate.h"
+#include "tests/platform/x_window_tree.h"
+#include "tests/support/colour_share.h"
+#include "tests/support/local_http_server.h"
+
+namespace {
+
+using Event = test::RecordingDelegate::Event;
+using test::isViewable;
+using test::xChildren;
+
+const QRgb kFirstColour = qRgb(0x3c, 0xb3, 0x71);
+const QRgb kSecondColour = qRgb(0xaa, 0x55, 0xaa);
+
+QByteArray colouredPage(const char* title, const char* colour) {
+  return QByteArray("<html><head><title>") + title + "</title></head><body style='margin:0;"
+         "background:" + colour + "'><script>document.onkeydown = e => document.title = '" +
+         title + " key ' + e.keyCode;</script></body></html>";
+}
+
+// Page views that hold a native window of their own.
+int viewsWithNativeWindow() {
+  int count = 0;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (widget->inherits("QWebEngineView") && widget->internalWinId()) ++count;
+  }
+  return count;
+}
+
+// What the X server shows in `window`, its children included.
+bool shows(unsigned long window, QRgb colour) {
+  const QImage image =
+      QGuiApplication::primaryScreen()->grabWindow(static_cast<WId>(window)).toImage();
+  return test::shareOf(image, colour) > 0.5;
+}
+
+// A key typed on the X server: it goes to whichever window has the X keyboard focus.
+bool typeOnServer(const char* key) {
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
+  return xdotool.waitForFinished(20000) && xdotool.exitCode() == 0;
+}
+
+class HiddenPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.route("/first", colouredPage("first", "#3cb371"));
+    server.route("/second", colouredPage("second", "#aa55aa"));
+    server.route("/next", colouredPage("next", "#3cb371"));
+    ASSERT_TRUE(server.start());
+    container.setAttribute(Qt::WA_NativeWindow);
+    container.resize(800, 600);
+    container.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+    host.reset(new vesk::QuvBrowserHost(&delegate));
+  }
+
+  void TearDown() override { host.reset(); }
+
+  CefRefPtr<CefBrowser> showPage(const QString& path) {
+    const int id = host->NewPage(container.winId(), server.url(path).toString().toStdWString(),
+                                 CefBrowserSettings(), false);
+    EXPECT_GE(delegate.waitFor("loadEnd", [id](const Event& e) { return e.browser == id; }), 0);
+    host->ShowPage(id, 0, 0, 400, 300);
+    return host->GetBrowser(id);
+  }
+
+  bool titled(int id, const std::wstring& title) const {
+    return delegate.find("title", [&](const Event& e) {
+      return e.browser == id && e.text == title;
+    }) >= 0;
+  }
+
+  test::LocalHttpServer server;
+  QWidget container;
+  test::RecordingDelegate delegate;
+  std::unique_ptr<vesk::QuvBrowserHost> host;
+};
+
+TEST_F(HiddenPageTest, HiddenPageKeepsOnlyItsHandleAndComesBackPaintedAndTakingKeys) {
+  CefRefPtr<CefBrowser> first = showPage("/first");
+  ASSERT_TRUE(first);
+  const int id = first->GetIdentifier();
+  const unsigned long handle = first->GetHost()->GetWindowHandle();
+  ASSERT_NE(handle, 0u);
+  EXPECT_EQ(test::xParent(handle), static_cast<unsigned long>(container.winId()));
+  // Shown, the page paints in a window of its view inside the handle.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows(handle, kFirstColour); }, 30000));
+  ASSERT_EQ(xChildren(handle).size(), 1u);
+  EXPECT_TRUE(isViewable(xChildren(handle).front()));
+
+  // A tab switch as the program makes it: the next page shows, then this one hides.
+  CefRefPtr<CefBrowser> second = showPage("/second");
+  ASSERT_TRUE(second);
+  const unsigned long secondHandle = second->GetHost()->GetWindowHandle();
+  host->HidePage(id);
+  EXPECT_EQ(viewsWithNativeWindow(), 1);
+  // The X server hears of it once the layer's requests have gone out.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !isViewable(handle) && xChildren(handle).empty(); },
+                              10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows(secondHandle, kSecondColour); }, 30000));
+
+  // Nothing makes the view's window again while the page is hidden: the program asking for the
+  // keyboard, a new document, the page's scripts.
+  container.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return container.isActiveWindow(); }, 10000));
+  first->GetHost()->SetFocus(true);
+  first->GetMainFrame()->LoadURL(server.url("/next").toString().toStdWString());
+  ASSERT_GE(delegate.waitFor("loadEnd", [&](const Event& e) {
+    return e.browser == id && e.text.find(L"/next") != std::wstring::npos;
+  }), 0);
+  first->GetMainFrame()->ExecuteJavaScript("document.title = 'scripted';", "", 0);
+  ASSERT_GE(delegate.waitFor("title", [](const Event& e) { return e.text == L"scripted"; }), 0);
+  EXPECT_TRUE(xChildren(handle).empty());
+  EXPECT_EQ(viewsWithNativeWindow(), 1);
+  EXPECT_EQ(first->GetHost()->GetWindowHandle(), handle);
+
+  // Shown again in place of the other page, it paints and takes the keys typed on the server.
+  host->ShowPage(id, 0, 0, 400, 300);
+  host->HidePage(second->GetIdentifier());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows(handle, kFirstColour); }, 30000))
+      << "the page shown again is not painted";
+  EXPECT_EQ(xChildren(handle).size(), 1u);
+  EXPECT_TRUE(xChildren(secondHandle).empty());
+  first->GetHost()->SetFocus(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return typeOnServer("a") && titled(id, L"next key 65"); },
+                              30000))
+      << "keys typed on the X server never reached the page shown again";
+  EXPECT_FALSE(titled(second->GetIdentifier(), L"second key 65"));
+
+  // Closed, shown or hidden, a page takes its windows along.
+  for (CefRefPtr<CefBrowser> browser : {first, second}) {
+    const int closing = browser->GetIdentifier();
+    host->DelPage(closing);
+    ASSERT_GE(delegate.waitFor("closed", [&](const Event& e) { return e.browser == closing; }),
+              0);
+    EXPECT_EQ(browser->GetHost()->GetWindowHandle(), 0u);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return xChildren(container.winId()).empty(); }, 10000));
+}
+
+}  // namespace
