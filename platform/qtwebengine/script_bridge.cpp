@@ -43,6 +43,9 @@ ScriptBridge* g_instance = nullptr;
 // The framework reports this many frames of an uncaught exception's stack.
 constexpr int kStackFrames = 10;
 
+// A document is told of its dropped functions at the latest when this many wait.
+constexpr int kDropsPerAnswer = 64;
+
 
 QString randomToken() {
   QString token;
@@ -245,24 +248,29 @@ bool ScriptBridge::callFunction(const FrameKey& frame, int id, const CefV8ValueL
   QJsonArray encoded;
   for (const CefRefPtr<CefV8Value>& argument : arguments)
     encoded.append(v8_wire::toWire(argument, frame));
-  queue(frame, QJsonObject{{"c", id}, {"a", encoded}});
+  queue(frame, QJsonObject{{"c", id}, {"a", encoded}}, true);
   return true;
 }
 
 void ScriptBridge::releaseFunction(const FrameKey& frame, int id) {
   if (isAlive(frame))
-    queue(frame, QJsonObject{{"d", id}});
+    queue(frame, QJsonObject{{"d", id}}, false);
 }
 
 bool ScriptBridge::runScript(const FrameKey& frame, const QString& code) {
   if (!isAlive(frame))
     return false;
-  queue(frame, QJsonObject{{"j", code}});
+  queue(frame, QJsonObject{{"j", code}}, true);
   return true;
 }
 
-void ScriptBridge::queue(const FrameKey& key, const QJsonValue& action) {
-  documents_[key].pending.append(action);
+// A dropped function only frees memory in the page, so it does not answer the document's one
+// poll by itself: the page would send the next poll only after that answer arrives, and a call
+// of a function queued meanwhile would wait for it. Drops go with the next awaited action.
+void ScriptBridge::queue(const FrameKey& key, const QJsonValue& action, bool awaited) {
+  Document& document = documents_[key];
+  document.pending.append(action);
+  document.due = document.due || awaited || document.pending.size() >= kDropsPerAnswer;
   flush(key);
 }
 
@@ -271,13 +279,14 @@ void ScriptBridge::flush(const FrameKey& key) {
   if (found == documents_.end())
     return;
   Document& document = found->second;
-  if (!document.poll || document.pending.isEmpty())
+  if (!document.poll || !document.due)
     return;
   QWebEngineUrlRequestJob* job = document.poll;
   document.poll = nullptr;
   QObject::disconnect(job, &QObject::destroyed, this, nullptr);
   reply(job, QJsonDocument(document.pending).toJson(QJsonDocument::Compact));
   document.pending = QJsonArray();
+  document.due = false;
 }
 
 void ScriptBridge::requestStarted(QWebEngineUrlRequestJob* job) {

@@ -60,7 +60,7 @@ class ScriptBridge : public QWebEngineUrlSchemeHandler {
 
   // Queues a call of the page function `id` in its document; false when the document is gone.
   bool callFunction(const FrameKey& frame, int id, const CefV8ValueList& arguments);
-  // The document may drop the function `id`.
+  // The document may drop the function `id`; it is told with its next call or script.
   void releaseFunction(const FrameKey& frame, int id);
   // Queues script text to run in the document; false when the document is gone.
   bool runScript(const FrameKey& frame, const QString& code);
@@ -90,6 +90,8 @@ class ScriptBridge : public QWebEngineUrlSchemeHandler {
     QUrl origin;
     QPointer<QWebEngineUrlRequestJob> poll;
     QJsonArray pending;
+    // `pending` holds a call or a script, or more drops than are worth keeping back.
+    bool due = false;
   };
 
   void insertScripts(QWebEnginePage* page, const QString& pageToken) const;
@@ -102,7 +104,7 @@ class ScriptBridge : public QWebEngineUrlSchemeHandler {
   void serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key, const QUrlQuery& query,
                   bool main, const QString& address);
   CefRefPtr<CefFrame> frameFor(const FrameKey& frame, bool main) const;
-  void queue(const FrameKey& key, const QJsonValue& action);
+  void queue(const FrameKey& key, const QJsonValue& action, bool awaited);
   void flush(const FrameKey& key);
 
   QPointer<QWebEngineProfile> profile_;

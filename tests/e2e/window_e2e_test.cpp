@@ -56,6 +56,27 @@ class WindowEndToEnd : public test::ClientFixture {
            desktop_.xdotool({"key", "Return"});
   }
 
+  // Whether a menu (a mapped override-redirect window on the root) covers `point`.
+  bool menuCovers(const QPoint& point) const {
+    Display* display = desktop_.display();
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XSync(display, False);
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+      return false;
+    bool covered = false;
+    for (unsigned int i = 0; i < count && !covered; ++i) {
+      XWindowAttributes attributes;
+      covered = XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.override_redirect && attributes.map_state == IsViewable &&
+                QRect(attributes.x, attributes.y, attributes.width, attributes.height)
+                    .contains(point);
+    }
+    if (children) XFree(children);
+    return covered;
+  }
+
   bool activate(Window window) {
     return desktop_.xdotool({"windowactivate", "--sync", QString::number(window)});
   }
@@ -118,18 +139,17 @@ TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
   EXPECT_EQ(frame, desktop_.geometry(first));
 
   // A page's own menu opens and closes.
-  const QRect menuArea(frame.width() / 2 + 5, frame.height() / 2 + 5, 100, 60);
-  const QImage plain = desktop_.screenshot(first, home_ + "/page.png").copy(menuArea);
-  ASSERT_FALSE(plain.isNull());
+  const QPoint menuPoint = frame.center() + QPoint(20, 20);
+  ASSERT_FALSE(menuCovers(menuPoint));
   ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
                                 QString::number(frame.center().y()), "click", "3"}));
+  ASSERT_TRUE(waitUntil([&] { return menuCovers(menuPoint); })) << "the page's menu did not open";
+  // Until the menu has gone, a click would only close it and Ctrl+Q would reach the page. A menu
+  // shown but not yet holding the keyboard lets an Escape pass, so it is pressed until it closes.
   ASSERT_TRUE(waitUntil([&] {
-    return desktop_.screenshot(first, home_ + "/menu.png").copy(menuArea) != plain;
-  })) << "the page's menu did not open";
-  ASSERT_TRUE(desktop_.xdotool({"key", "Escape"}));
-  // Until the menu has gone, a click would only close it and Ctrl+Q would reach the page.
-  ASSERT_TRUE(waitUntil([&] {
-    return desktop_.screenshot(first, home_ + "/closed.png").copy(menuArea) == plain;
+    if (!menuCovers(menuPoint)) return true;
+    desktop_.xdotool({"key", "Escape"});
+    return false;
   })) << "the page's menu did not close";
 
   // The program ends cleanly, without complaints about the embedded windows.
