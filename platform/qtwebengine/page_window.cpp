@@ -3,7 +3,8 @@
 namespace vesk {
 
 PageWindow::PageWindow(PageView* view) : view_(view) {
-  handle_.create();
+  // Without updates the handle is never painted, so it never gets an image to paint into.
+  handle_.setUpdatesEnabled(false);
   handleAsParent_.reset(QWindow::fromWinId(handle_.winId()));
 }
 
@@ -15,7 +16,7 @@ PageWindow::~PageWindow() {
 void PageWindow::embed(unsigned long parent) {
   std::unique_ptr<QWindow> container(parent ? QWindow::fromWinId(static_cast<WId>(parent))
                                             : nullptr);
-  handle_.setParent(container.get());
+  handle_.windowHandle()->setParent(container.get());
   parent_ = std::move(container);
 }
 

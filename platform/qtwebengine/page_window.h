@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QWidget>
 #include <QWindow>
 
 #include <memory>
@@ -12,9 +13,9 @@
 namespace vesk {
 
 // The native windows of one page. The handle is a light window that never paints: the program
-// knows the page by it and moves it between its windows. The view's own window lives inside the
-// handle only while the page is shown, so a hidden page keeps no backing store, X image or GL
-// drawable.
+// knows the page by it, moves it between its windows and finds it as a widget (the owner of the
+// page's dialogs). The view's own window lives inside the handle only while the page is shown, so
+// a hidden page keeps no backing store, X image or GL drawable.
 class PageWindow {
  public:
   // `view` stays its owner's; it must go before this object.
@@ -23,7 +24,7 @@ class PageWindow {
   PageWindow(const PageWindow&) = delete;
   PageWindow& operator=(const PageWindow&) = delete;
 
-  unsigned long handle() const { return static_cast<unsigned long>(handle_.winId()); }
+  unsigned long handle() const { return static_cast<unsigned long>(handle_.internalWinId()); }
   // Makes the handle a child of the X11 window `parent` (0: none).
   void embed(unsigned long parent);
   // `area` is in the parent, in device-independent pixels.
@@ -33,9 +34,10 @@ class PageWindow {
 
  private:
   QPointer<PageView> view_;
-  // The program's window, as Qt sees it; declared before the handle, its child, which goes first.
+  // The program's window, as Qt sees it; declared before the handle, whose window is its child
+  // and goes first.
   std::unique_ptr<QWindow> parent_;
-  QWindow handle_;
+  QWidget handle_;
   // The handle as the view's window sees it: a foreign parent, as for any embedded window, so
   // that Qt takes the view for a window of its own when it gets the keyboard.
   std::unique_ptr<QWindow> handleAsParent_;

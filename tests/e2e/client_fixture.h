@@ -33,6 +33,11 @@ namespace test {
 
 
 inline constexpr int kWaitMs = 90000;
+// The left end of the first tab and a tab's width, from the tab bar's style sheet and layout, and
+// the address field's middle, below the title bar.
+inline constexpr int kFirstTabLeft = 4;
+inline constexpr int kTabWidth = 200;
+inline constexpr int kAddressFieldY = 58;
 
 inline QByteArray page(const char* title, const char* colour) {
   return QByteArray("<html><head><title>") + title +
@@ -367,6 +372,24 @@ class ClientFixture : public ::testing::Test {
       return window != 0;
     });
     return window;
+  }
+
+  // The program's window that is not `known`, once there is one.
+  Window otherWindow(Window known) const {
+    Window window = 0;
+    waitUntil([&] {
+      for (Window w : clientWindows()) {
+        if (w != known) window = w;
+      }
+      return window != 0;
+    });
+    return window;
+  }
+
+  QPoint tabCentre(Window window, int index) const {
+    const QRect frame = desktop_.geometry(window);
+    return QPoint(frame.left() + kFirstTabLeft + kTabWidth * index + kTabWidth / 2,
+                  frame.top() + 21);
   }
 
   bool waitForTitle(Window window, const QString& title) {

@@ -5,14 +5,9 @@
 
 namespace {
 
+using test::kAddressFieldY;
 using test::shareOf;
 using test::waitUntil;
-
-// The first tab's left end, a tab's width (the tab bar's style sheet) and the address field's
-// middle, below the title bar.
-const int kFirstTabLeft = 4;
-const int kTabWidth = 200;
-const int kAddressFieldY = 58;
 
 const QRgb kPortalColour = qRgb(0x2a, 0x7a, 0xe2);
 const QRgb kHomeColour = qRgb(0xe2, 0xa7, 0x2a);
@@ -38,12 +33,6 @@ class HiddenTabsEndToEnd : public test::ClientFixture {
 
   bool click(int x, int y) {
     return desktop_.xdotool({"mousemove", QString::number(x), QString::number(y), "click", "1"});
-  }
-
-  QPoint tabCentre(Window window, int index) {
-    const QRect frame = desktop_.geometry(window);
-    return QPoint(frame.left() + kFirstTabLeft + kTabWidth * index + kTabWidth / 2,
-                  frame.top() + 21);
   }
 
   bool clickTab(Window window, int index) {
@@ -75,17 +64,6 @@ class HiddenTabsEndToEnd : public test::ClientFixture {
         return true;
     }
     return false;
-  }
-
-  Window otherWindow(Window known) {
-    Window window = 0;
-    waitUntil([&] {
-      for (Window w : clientWindows()) {
-        if (w != known) window = w;
-      }
-      return window != 0;
-    });
-    return window;
   }
 
   bool drag(QPoint from, QPoint to) {

@@ -5,14 +5,9 @@
 
 namespace {
 
+using test::kAddressFieldY;
 using test::page;
 using test::waitUntil;
-
-// The left end of the first tab and a tab's width, from the tab bar's style sheet and layout.
-const int kFirstTabLeft = 4;
-const int kTabWidth = 200;
-// The address field's middle, below the title bar.
-const int kAddressFieldY = 58;
 
 class WindowEndToEnd : public test::ClientFixture {
  protected:
@@ -29,18 +24,6 @@ class WindowEndToEnd : public test::ClientFixture {
     ClientFixture::SetUp();
     // The program's windows come and go between a listing and the questions about them.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  }
-
-  // The program's window that is not `known`, once there is one.
-  Window otherWindow(Window known) {
-    Window window = 0;
-    waitUntil([&] {
-      for (Window w : clientWindows()) {
-        if (w != known) window = w;
-      }
-      return window != 0;
-    });
-    return window;
   }
 
   QString address(const char* path) const {
@@ -79,12 +62,6 @@ class WindowEndToEnd : public test::ClientFixture {
 
   bool activate(Window window) {
     return desktop_.xdotool({"windowactivate", "--sync", QString::number(window)});
-  }
-
-  QPoint tabCentre(Window window, int index) {
-    const QRect frame = desktop_.geometry(window);
-    return QPoint(frame.left() + kFirstTabLeft + kTabWidth * index + kTabWidth / 2,
-                  frame.top() + 21);
   }
 
   bool pointer(const QStringList& steps) { return desktop_.xdotool(steps); }

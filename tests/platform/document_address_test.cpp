@@ -12,6 +12,7 @@
 
 #include "platform/cef_browser_settings.h"
 #include "platform/quv_browser_host.h"
+#include "tests/platform/page_container.h"
 #include "tests/platform/recording_delegate.h"
 #include "tests/support/local_http_server.h"
 
@@ -48,10 +49,7 @@ class DocumentAddressTest : public ::testing::Test {
                                      "<body><a id='again' href='/page'>again</a></body></html>"));
     server.route("/other", QByteArray("<title>other</title>"));
     ASSERT_TRUE(server.start());
-    container.setAttribute(Qt::WA_NativeWindow);
-    container.resize(800, 600);
-    container.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+    ASSERT_NO_FATAL_FAILURE(test::showPageContainer(container));
     host.reset(new vesk::QuvBrowserHost(&delegate));
   }
 

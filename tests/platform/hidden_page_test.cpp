@@ -18,6 +18,7 @@
 #include "platform/cef_browser_settings.h"
 #include "platform/cef_frame.h"
 #include "platform/quv_browser_host.h"
+#include "tests/platform/page_container.h"
 #include "tests/platform/recording_delegate.h"
 #include "tests/platform/x_window_tree.h"
 #include "tests/support/colour_share.h"
@@ -68,10 +69,7 @@ class HiddenPageTest : public ::testing::Test {
     server.route("/second", colouredPage("second", "#aa55aa"));
     server.route("/next", colouredPage("next", "#3cb371"));
     ASSERT_TRUE(server.start());
-    container.setAttribute(Qt::WA_NativeWindow);
-    container.resize(800, 600);
-    container.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+    ASSERT_NO_FATAL_FAILURE(test::showPageContainer(container));
     host.reset(new vesk::QuvBrowserHost(&delegate));
   }
 

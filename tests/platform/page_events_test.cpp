@@ -22,6 +22,7 @@
 #include "platform/quv_browser_host.h"
 #include "platform/quv_util.h"
 #include "platform/ref_counted_object.h"
+#include "tests/platform/page_container.h"
 #include "tests/platform/recording_delegate.h"
 #include "tests/platform/x_window_tree.h"
 #include "tests/support/local_http_server.h"
@@ -47,10 +48,7 @@ class PageTest : public ::testing::Test {
     server.route("/keys", QByteArray("<title>keys</title><body><script>document.onkeydown ="
                                      " e => document.title = 'key ' + e.keyCode;</script>"));
     ASSERT_TRUE(server.start());
-    container.setAttribute(Qt::WA_NativeWindow);
-    container.resize(800, 600);
-    container.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&container));
+    ASSERT_NO_FATAL_FAILURE(test::showPageContainer(container));
     host.reset(new vesk::QuvBrowserHost(&delegate));
   }
 
