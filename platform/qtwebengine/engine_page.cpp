@@ -1,6 +1,7 @@
 #include "platform/qtwebengine/engine_page.h"
 
 #include "platform/qtwebengine/page_client.h"
+#include "platform/qtwebengine/script_bridge.h"
 
 namespace vesk {
 
@@ -35,6 +36,15 @@ bool EnginePage::javaScriptConfirm(const QUrl& securityOrigin, const QString& ms
 
 bool EnginePage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
                                   const QString& defaultValue, QString* result) {
+  // Native calls of the built-in pages come as prompts and are answered without a dialog.
+  if (ScriptBridge* bridge = ScriptBridge::instance()) {
+    if (const std::optional<QString> answer =
+            bridge->answerPrompt(this, securityOrigin, msg, defaultValue)) {
+      if (answer->isNull() || !result) return false;
+      *result = *answer;
+      return true;
+    }
+  }
   const page_dialogs::JsDialogOutcome outcome =
       client_->jsDialog(JSDIALOGTYPE_PROMPT, securityOrigin, msg, defaultValue);
   if (!outcome.handled)

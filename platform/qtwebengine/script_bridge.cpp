@@ -21,6 +21,7 @@
 #include "platform/cef_v8_extension.h"
 #include "platform/cef_v8_handler.h"
 #include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/engine_page.h"
 #include "platform/qtwebengine/process_message_router.h"
 #include "platform/qtwebengine/script_frame_impl.h"
 #include "platform/qtwebengine/v8_context_impl.h"
@@ -69,7 +70,8 @@ QString bridgeScriptSource() {
 }
 
 // What the bridge script sends in its Accept header (a header the engine lets a page set on a
-// cross-origin request without asking the server first): the page's and the document's tokens.
+// cross-origin request without asking the server first) and as the message of a call's prompt:
+// the page's and the document's tokens.
 struct BridgeHeader {
   bool valid = false;
   QString page;
@@ -78,8 +80,8 @@ struct BridgeHeader {
 
 const char kBridgeMediaType[] = "application/x-vesk-bridge";
 
-BridgeHeader bridgeHeader(const QWebEngineUrlRequestJob& job) {
-  const QList<QByteArray> parts = job.requestHeaders().value("Accept").split(';');
+BridgeHeader bridgeHeader(const QByteArray& text) {
+  const QList<QByteArray> parts = text.split(';');
   BridgeHeader header;
   if (parts.isEmpty() || parts.first().trimmed() != kBridgeMediaType)
     return header;
@@ -178,7 +180,7 @@ bool ScriptBridge::registerExtension(const CefString& name, const CefString& sou
   return true;
 }
 
-void ScriptBridge::attachPage(QWebEnginePage* page, CefRefPtr<CefBrowser> browser) {
+void ScriptBridge::attachPage(EnginePage* page, CefRefPtr<CefBrowser> browser) {
   if (!page)
     return;
   const QString token = randomToken();
@@ -290,7 +292,7 @@ void ScriptBridge::flush(const FrameKey& key) {
 }
 
 void ScriptBridge::requestStarted(QWebEngineUrlRequestJob* job) {
-  const BridgeHeader header = bridgeHeader(*job);
+  const BridgeHeader header = bridgeHeader(job->requestHeaders().value("Accept"));
   auto page = pages_.find(header.page);
   // Navigations and requests made by anything but the bridge script carry no header of ours.
   if (!header.valid || page == pages_.end() || !page->second.page) {
@@ -321,9 +323,7 @@ void ScriptBridge::requestStarted(QWebEngineUrlRequestJob* job) {
     job->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
-  if (kind == QLatin1String("call"))
-    serveCall(job, key, query);
-  else if (kind == QLatin1String("poll"))
+  if (kind == QLatin1String("poll"))
     servePoll(job, key);
   else
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
@@ -348,25 +348,39 @@ void ScriptBridge::serveOpen(QWebEngineUrlRequestJob* job, const Page& page,
   reply(job, QJsonDocument(QJsonObject{{"d", token}}).toJson(QJsonDocument::Compact));
 }
 
-void ScriptBridge::serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key,
-                             const QUrlQuery& query) {
-  QPointer<QWebEngineUrlRequestJob> guard(job);
-  bool indexOk = false;
-  const int index = query.queryItemValue("x").toInt(&indexOk);
+std::optional<QString> ScriptBridge::answerPrompt(QWebEnginePage* page, const QUrl& origin,
+                                                  const QString& message,
+                                                  const QString& payload) {
+  // Prompts of web pages, and those of built-in pages that are not calls, are the page's dialogs.
+  const BridgeHeader header = bridgeHeader(message.toUtf8());
+  if (!isBuiltInOrigin(origin) || !header.valid)
+    return std::nullopt;
+  const FrameKey key{header.page, header.document};
+  auto known = pages_.find(header.page);
+  auto document = documents_.find(key);
+  if (known == pages_.end() || !page || known->second.page != page ||
+      document == documents_.end() || !sameOrigin(origin, document->second.origin))
+    return QString();
+  return QString::fromUtf8(callNative(key, QJsonDocument::fromJson(payload.toUtf8()).object()));
+}
+
+// Native functions answer at once: what they start in the program runs from posted messages,
+// so the page is still there when the answer goes back.
+QByteArray ScriptBridge::callNative(const FrameKey& key, const QJsonObject& call) {
+  const QJsonValue extension = call.value("x");
+  const int index = extension.isDouble() ? extension.toInt(-1) : -1;
   QJsonObject result;
-  if (indexOk && index >= 0 && index < static_cast<int>(extensions_.size())) {
+  if (index >= 0 && index < static_cast<int>(extensions_.size())) {
     CefRefPtr<CefV8Handler> handler = extensions_[index].handler;
     CefV8ValueList arguments;
-    const QJsonArray encoded =
-        QJsonDocument::fromJson(query.queryItemValue("a", QUrl::FullyDecoded).toUtf8()).array();
-    for (const QJsonValue& argument : encoded)
+    for (const QJsonValue& argument : call.value("a").toArray())
       arguments.push_back(v8_wire::fromWire(argument, key));
     CefRefPtr<CefV8Context> context = new V8ContextImpl(key);
     CefRefPtr<CefV8Value> retval;
     CefString exception;
     context->Enter();
     const bool handled =
-        handler->Execute(toCefString(query.queryItemValue("n", QUrl::FullyDecoded)),
+        handler->Execute(toCefString(call.value("n").toString()),
                          V8ValueImpl::pageObject(V8ValueImpl::Kind::Object), arguments, retval,
                          exception);
     context->Exit();
@@ -375,9 +389,7 @@ void ScriptBridge::serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key,
     else if (handled && retval)
       result.insert("r", v8_wire::toWire(retval, key));
   }
-  // The handler may have run a nested loop in which the document went away.
-  if (guard)
-    reply(guard, QJsonDocument(result).toJson(QJsonDocument::Compact));
+  return QJsonDocument(result).toJson(QJsonDocument::Compact);
 }
 
 void ScriptBridge::servePoll(QWebEngineUrlRequestJob* job, const FrameKey& key) {

@@ -7,6 +7,7 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/cef_ref_ptr.h"
@@ -17,6 +18,8 @@
 class CefBrowser;
 class CefFrame;
 class CefV8Handler;
+class QJsonObject;
+class QUrl;
 class QUrlQuery;
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -24,19 +27,22 @@ class QWebEngineUrlRequestJob;
 
 namespace vesk {
 
+class EnginePage;
+
 // The page side of the layer, run in this process. Every page of ours gets a bridge script at
-// the creation of each of its documents, followed by the registered extensions. The script
-// reaches this handler on an internal scheme: a native function call is a synchronous request
-// whose reply is the function's result; functions the page passed are called through a
-// long-poll request that each document keeps open once it has made a call; uncaught exceptions
-// and focus changes of the built-in pages arrive as one-way requests and go to the browser side
-// as the framework's own messages.
+// the creation of each of its documents, followed by the registered extensions. A native
+// function call is a prompt of the page, which the engine hands to this process synchronously
+// (far fewer thread hops than a request), answered with the function's result; everything else
+// reaches this handler on an internal scheme: the document's token, functions the page passed,
+// called through a long-poll request that each document keeps open once it has made a call,
+// and uncaught exceptions and focus changes of the built-in pages, as one-way requests that go
+// to the browser side as the framework's own messages.
 //
 // Native code is served only to documents of the built-in pages. Trust comes from the engine,
 // never from the request: a document token is issued only to a request whose initiator (the
 // origin the engine reports) is a built-in page, and every later call must come from that same
-// origin with that token. The frame and address handed on come from the record made when the
-// token was issued.
+// origin (the prompt's frame, as the engine names it) with that token. The frame and address
+// handed on come from the record made when the token was issued.
 class ScriptBridge : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
 
@@ -55,8 +61,9 @@ class ScriptBridge : public QWebEngineUrlSchemeHandler {
   bool registerExtension(const CefString& name, const CefString& source,
                          CefRefPtr<CefV8Handler> handler);
 
-  // Makes `page` one of ours: `browser` is what its documents' contexts report.
-  void attachPage(QWebEnginePage* page, CefRefPtr<CefBrowser> browser);
+  // Makes `page` one of ours: `browser` is what its documents' contexts report. The page hands
+  // its prompts to answerPrompt first.
+  void attachPage(EnginePage* page, CefRefPtr<CefBrowser> browser);
 
   // Queues a call of the page function `id` in its document; false when the document is gone.
   bool callFunction(const FrameKey& frame, int id, const CefV8ValueList& arguments);
@@ -70,6 +77,11 @@ class ScriptBridge : public QWebEngineUrlSchemeHandler {
   // The main frame's object for a main document, one of our own for a sub-frame's document.
   CefRefPtr<CefFrame> frameOf(const FrameKey& frame);
   QString urlOf(const FrameKey& frame) const;
+
+  // A native call, made as a prompt of `page` whose frame the engine names by `origin`: the
+  // answer's text, a null text when refused, nothing when the prompt is the page's own dialog.
+  std::optional<QString> answerPrompt(QWebEnginePage* page, const QUrl& origin,
+                                      const QString& message, const QString& payload);
 
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
@@ -99,7 +111,7 @@ class ScriptBridge : public QWebEngineUrlSchemeHandler {
   void forgetPage(const QString& pageToken);
   void serveOpen(QWebEngineUrlRequestJob* job, const Page& page, const QString& pageToken,
                  const QUrlQuery& query);
-  void serveCall(QWebEngineUrlRequestJob* job, const FrameKey& key, const QUrlQuery& query);
+  QByteArray callNative(const FrameKey& key, const QJsonObject& call);
   void servePoll(QWebEngineUrlRequestJob* job, const FrameKey& key);
   void serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key, const QUrlQuery& query,
                   bool main, const QString& address);

@@ -9,6 +9,8 @@
 #include "platform/cef_main_args.h"
 #include "platform/cef_process.h"
 #include "platform/framework_state.h"
+#include "platform/qtwebengine/engine_page.h"
+#include "platform/qtwebengine/page_client.h"
 #include "platform/qtwebengine/process_message_router.h"
 #include "platform/qtwebengine/script_bridge.h"
 #include "tests/support/test_environment.h"
@@ -19,6 +21,9 @@ extern "C" void panoraTestBeforeApplication() {
 }
 
 namespace {
+
+// The page's questions get the layer's defaults; its console stays quiet.
+vesk::PageClient silentClient;
 
 // The main frame of the page under test: its messages travel through the layer's router, and
 // its scripts run in the real page.
@@ -80,14 +85,16 @@ void PageSideTest::SetUp() {
   // installs gets the page side's messages.
   JSInjecttion();
   ASSERT_TRUE(vesk::FrameworkState::instance().renderProcessMessageReceived);
-  // The bridge's native calls are synchronous requests, which the engine notes in the console.
+  // A document's token comes by a synchronous request (test pages make some too), which the
+  // engine notes in the console.
   test::expectQtWarning(QStringLiteral("Synchronous XMLHttpRequest"));
-  page = new QWebEnginePage(profile.get());
+  auto* enginePage = new vesk::EnginePage(profile.get(), &silentClient, nullptr);
+  page = enginePage;
   browser = new fakes::FakeBrowser(7, 70);
   CefRefPtr<RoutedFrame> frame = new RoutedFrame(page);
   frame->browser = browser.get();
   browser->mainFrame = frame;
-  bridge->attachPage(page, browser.get());
+  bridge->attachPage(enginePage, browser.get());
 
   vesk::ProcessMessageRouter::setReceiver(
       PID_BROWSER, [this](CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, cef_process_id_t,

@@ -22,6 +22,8 @@
 #include "platform/cef_v8_context.h"
 #include "platform/cef_v8_extension.h"
 #include "platform/cef_v8_handler.h"
+#include "platform/qtwebengine/engine_page.h"
+#include "platform/qtwebengine/page_client.h"
 #include "platform/qtwebengine/process_message_router.h"
 #include "platform/qtwebengine/script_bridge.h"
 #include "tests/fakes/fake_browser.h"
@@ -64,15 +66,8 @@ class RoutedFrame : public fakes::FakeFrame {
 };
 
 // Console output of the pages (the engine's note on synchronous requests, the test pages' own
-// errors) is the delegate's business, not a warning of the test.
-class QuietPage : public QWebEnginePage {
- public:
-  using QWebEnginePage::QWebEnginePage;
-
- protected:
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                const QString&) override {}
-};
+// errors) is the delegate's business, not a warning of the test: the default client drops it.
+vesk::PageClient quietClient;
 
 struct Kinds {
   bool string, integer, fraction, boolean, function;
@@ -138,7 +133,7 @@ class ScriptingTest : public ::testing::Test {
     handler->delivered = [this] { return toBrowser.size(); };
     ASSERT_TRUE(CefRegisterExtension("v8/probe", kExtension, handler.get()));
     EXPECT_FALSE(CefRegisterExtension("v8/probe", kExtension, handler.get()));
-    page = new QuietPage(profile.get());
+    page = new vesk::EnginePage(profile.get(), &quietClient, nullptr);
     browser = new fakes::FakeBrowser(3, 30, "");
     CefRefPtr<RoutedFrame> frame = new RoutedFrame("");
     frame->browser = browser.get();
@@ -197,7 +192,7 @@ class ScriptingTest : public ::testing::Test {
   std::unique_ptr<vesk::ScriptBridge> bridge;
   std::unique_ptr<fakes::FakeBuiltInPages> pages;
   CefRefPtr<ProbeHandler> handler;
-  QWebEnginePage* page = nullptr;
+  vesk::EnginePage* page = nullptr;
   CefRefPtr<fakes::FakeBrowser> browser;
   std::vector<CefRefPtr<CefProcessMessage>> toBrowser;
   std::vector<CefRefPtr<CefFrame>> toBrowserFrames;

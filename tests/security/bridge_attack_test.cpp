@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qtwebengine/engine_page.h"
+#include "platform/qtwebengine/page_client.h"
 #include "platform/qtwebengine/script_bridge.h"
 #include "tests/bridge/page_side_fixture.h"
 #include "tests/support/local_http_server.h"
@@ -75,6 +77,20 @@ class HeaderRecorder : public QWebEngineUrlSchemeHandler {
   vesk::ScriptBridge* bridge_;
 };
 
+// A web page's own dialogs: recorded and refused.
+class DialogRecorder : public vesk::PageClient {
+ public:
+  vesk::page_dialogs::JsDialogOutcome jsDialog(cef_jsdialog_type_t, const QUrl&,
+                                              const QString& message,
+                                              const QString& defaultText) override {
+    messages.append(message + '|' + defaultText);
+    vesk::page_dialogs::JsDialogOutcome refused;
+    refused.handled = true;
+    return refused;
+  }
+  QStringList messages;
+};
+
 class BridgeAttackTest : public PageSideTest {
  protected:
   void SetUp() override {
@@ -120,8 +136,9 @@ TEST_F(BridgeAttackTest, TokensOfABuiltInDocumentAreRefusedFromAWebPage) {
   load(withScript("settings", "gmconfig.getList(); document.title = 'called';"));
   ASSERT_TRUE(waitForTitle("called"));
   ASSERT_TRUE(waitForMessages(1));
+  // The document's poll, sent after its first call, carries its token.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.documentHeader().isEmpty(); }, 30000));
   const QByteArray leaked = recorder.documentHeader();
-  ASSERT_FALSE(leaked.isEmpty());
   received.clear();
 
   // A second page of the attacker's, with the leaked tokens and a guessed one, and a first
@@ -141,6 +158,8 @@ TEST_F(BridgeAttackTest, TokensOfABuiltInDocumentAreRefusedFromAWebPage) {
     send('call', header);
     send('poll', header);
     send('call', header.replace(/d=[0-9a-f]+/, 'd=00000000000000000000000000000000'));
+    // A native call is a prompt of a built-in document; from here it is the page's own dialog.
+    outcomes.push('prompt:' + prompt(header, '{"x":0,"n":"getGmList","a":[]}'));
     document.title = outcomes.join('|');
   )JS").replace("@LEAKED@", leaked)));
   web.route("/attacker", withScript("attacker", R"JS(
@@ -149,14 +168,17 @@ TEST_F(BridgeAttackTest, TokensOfABuiltInDocumentAreRefusedFromAWebPage) {
     setTimeout(function () { document.title = 'stayed'; }, 1500);
   )JS"));
   ASSERT_TRUE(web.start());
-  QWebEnginePage helper(profile.get());
+  DialogRecorder dialogs;
+  vesk::EnginePage helper(profile.get(), &dialogs, nullptr);
   CefRefPtr<fakes::FakeBrowser> helperBrowser = new fakes::FakeBrowser(8, 80);
   bridge->attachPage(&helper, helperBrowser.get());
   QWebEnginePage attacker(profile.get());
   attacker.load(web.url("/attacker"));
   helper.load(web.url("/helper"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return helper.title().startsWith("open:"); }, 30000));
-  EXPECT_EQ(helper.title(), "open:refused|call:refused|poll:refused|call:refused");
+  EXPECT_EQ(helper.title(), "open:refused|call:refused|poll:refused|call:refused|prompt:null");
+  EXPECT_EQ(dialogs.messages,
+            QStringList{leaked + R"(|{"x":0,"n":"getGmList","a":[]})"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return attacker.title() == "stayed"; }, 30000));
   EXPECT_EQ(attacker.url(), web.url("/attacker"));
   EXPECT_TRUE(pageCalls(received).empty());
@@ -224,8 +246,8 @@ TEST_F(BridgeAttackTest, SubFramesAreAnsweredOnlyForTheirOwnBuiltInDocument) {
   EXPECT_FALSE(receivedFrames[0]->IsMain());
   EXPECT_EQ(receivedFrames[0]->GetURL().ToString(), "chrome://settings/child");
 
-  // A built-in document that names a foreign address gets no token, and a call that claims a
-  // foreign sub-frame is answered for the frame the token was issued to (here the child).
+  // A built-in document that names a foreign address gets no token, and a call made with the
+  // child's token is answered for the frame the token was issued to, whoever makes it.
   received.clear();
   receivedFrames.clear();
   const QByteArray header = recorder.documentHeader();
@@ -239,10 +261,11 @@ TEST_F(BridgeAttackTest, SubFramesAreAnsweredOnlyForTheirOwnBuiltInDocument) {
       }
       var foreign = 'm=0&u=' + encodeURIComponent('%1');
       return [send('open', foreign, '%2'.replace(/d=.*/, 'd=')),
-              send('call', foreign + '&x=1&n=getGmList&a=%5B%5D', '%2')].join('|');
+              'call:' + (prompt('%2', '{"x":1,"n":"getGmList","a":[]}') === null ?
+                         'refused' : 'answered')].join('|');
     })()
   )JS").arg(web.url("/frame").toString(), QString::fromLatin1(header));
-  EXPECT_EQ(evaluate(forged).toString(), "open:refused|call:200");
+  EXPECT_EQ(evaluate(forged).toString(), "open:refused|call:answered");
   ASSERT_TRUE(waitForMessages(1));
   EXPECT_FALSE(receivedFrames[0]->IsMain());
   EXPECT_EQ(receivedFrames[0]->GetURL().ToString(), "chrome://settings/child");

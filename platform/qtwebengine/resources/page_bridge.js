@@ -1,13 +1,14 @@
 // Runs first in every frame of a page, in the page's own world. It carries the calls of the
-// registered extensions' native functions to the browser side (a synchronous request, so the
-// native result is the call's result), keeps the functions a page passes to native code, runs
+// registered extensions' native functions to the browser side (a prompt, which the browser side
+// answers at once without a dialog, so the native result is the call's result), keeps the functions a page passes to native code, runs
 // them when the browser side asks (a long-poll request per frame), and reports uncaught
 // exceptions and focus changes. @PAGE_TOKEN@, @BRIDGE_URL@ and @BUILT_IN_SCHEME@ are filled in
 // per page.
 //
 // Only documents of the built-in pages may reach the bridge (the engine refuses it to any other
 // document), and the browser side issues a document token only to them, on their first native
-// call: in other documents the page objects stay, but their calls do nothing. Both tokens travel in a request header, never in an address, so
+// call: in other documents the page objects stay, but their calls do nothing. Both tokens
+// travel in a request header or a call's prompt message, never in an address, so
 // nothing a page can read (resource timing, errors, addresses) carries them. Every function
 // the transport uses is taken here, before any page script runs: a page that replaces globals
 // or prototypes later never sees a request of the bridge.
@@ -25,6 +26,7 @@
   var openRequest = bindCall(Request.prototype.open);
   var sendRequest = bindCall(Request.prototype.send);
   var setHeader = bindCall(Request.prototype.setRequestHeader);
+  var ask = bindCall(window.prompt);
   var statusOf = getterOf(Request.prototype, 'status');
   var responseOf = getterOf(Request.prototype, 'responseText');
   var listen = bindCall(EventTarget.prototype.addEventListener);
@@ -156,9 +158,30 @@
     }
     var xhr = new Request();
     openRequest(xhr, 'GET', bridgeUrl + kind + '?' + query, !synchronous);
-    setHeader(xhr, 'Accept',
-              'application/x-vesk-bridge; p=' + pageToken + '; d=' + documentToken);
+    setHeader(xhr, 'Accept', credentials());
     return xhr;
+  }
+
+  function credentials() {
+    return 'application/x-vesk-bridge; p=' + pageToken + '; d=' + documentToken;
+  }
+
+  // The browser side's answer to a native call, or null when it refused it.
+  function call(extension, name, encoded) {
+    var answer;
+    try {
+      answer = ask(window, credentials(), stringify({ x: extension, n: name, a: encoded }));
+    } catch (e) {
+      return null;
+    }
+    if (typeof answer !== 'string') {
+      return null;
+    }
+    try {
+      return parse(answer);
+    } catch (e) {
+      return null;
+    }
   }
 
   // A synchronous request's reply, or null when the browser side refused it.
@@ -250,7 +273,7 @@
     for (var i = 0; i < args.length; i++) {
       encoded[i] = encode(args[i]);
     }
-    var reply = exchange('call', [['x', extension], ['n', name], ['a', stringify(encoded)]]);
+    var reply = call(extension, name, encoded);
     if (reply === null) {
       return undefined;
     }
