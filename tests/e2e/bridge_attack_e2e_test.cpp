@@ -195,7 +195,7 @@ TEST_F(BridgeAttackEndToEnd, AWebSiteReachesNoNativeCodeWhileBuiltInPagesWork) {
 
   // The user's own visits to the built-in pages are served.
   const QRect frame = desktop_.geometry(window);
-  ASSERT_TRUE(desktop_.xdotool({"windowactivate", "--sync", QString::number(window)}));
+  ASSERT_TRUE(activate(window));
   ASSERT_TRUE(typeAddress(frame, "chrome://settings/index"));
   // The page shows its title in the language the browser side told it.
   ASSERT_TRUE(waitForTitle(window, "Settings"));

@@ -82,7 +82,7 @@ TEST_F(BrokenFiles, TruncatedArchiveIsLoggedOnceAndNeverShowsTheInternalScheme) 
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
   const QRect frame = desktop_.geometry(window);
-  ASSERT_TRUE(desktop_.xdotool({"windowactivate", "--sync", QString::number(window)}));
+  ASSERT_TRUE(activate(window));
   ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
                                 QString::number(frame.top() + 58), "click", "1"}));
   ASSERT_TRUE(desktop_.xdotool({"key", "ctrl+a"}));

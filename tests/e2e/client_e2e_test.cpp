@@ -42,7 +42,7 @@ TEST_F(ClientEndToEnd, BrowsesFromThePortalToTheEnd) {
   // work from its own widgets, here the address field.
   const QStringList clickAddressField = {"mousemove", QString::number(frame.center().x()),
                                          QString::number(frame.top() + 58), "click", "1"};
-  ASSERT_TRUE(desktop_.xdotool({"windowactivate", "--sync", QString::number(window)}));
+  ASSERT_TRUE(activate(window));
   ASSERT_TRUE(desktop_.xdotool(clickAddressField));
   ASSERT_TRUE(desktop_.xdotool({"key", "--clearmodifiers", "ctrl+t"}));
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Home Page")));

@@ -406,14 +406,39 @@ class ClientFixture : public ::testing::Test {
     return waitUntil([&] { return clientOutput().contains(fragment); });
   }
 
-  // Clicks the address field of `window`, types `text` and presses Return.
-  bool typeAddress(Window window, const QString& text) {
+  bool activate(Window window) {
+    return desktop_.xdotool({"windowactivate", "--sync", QString::number(window)});
+  }
+
+  bool click(const QPoint& point) {
+    return desktop_.xdotool(
+        {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+  }
+
+  bool clickAddressField(Window window) {
     const QRect frame = desktop_.geometry(window);
-    const QStringList clickAddressField = {"mousemove", QString::number(frame.center().x()),
-                                           QString::number(frame.top() + 58), "click", "1"};
-    return desktop_.xdotool(clickAddressField) && desktop_.xdotool({"key", "ctrl+a"}) &&
-           desktop_.xdotool({"type", "--delay", "20", text}) &&
+    return click(QPoint(frame.center().x(), frame.top() + kAddressFieldY));
+  }
+
+  // Clicks the address field of `window`, types `text` (`delayMs` between keys) and presses
+  // Return.
+  bool typeAddress(Window window, const QString& text, int delayMs = 20) {
+    return clickAddressField(window) && desktop_.xdotool({"key", "ctrl+a"}) &&
+           desktop_.xdotool({"type", "--delay", QString::number(delayMs), text}) &&
            desktop_.xdotool({"key", "Return"});
+  }
+
+  // Presses the first button at `from` and moves to `to` in `steps` even steps before releasing.
+  bool drag(const QPoint& from, const QPoint& to, int steps = 8) {
+    if (!desktop_.xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()),
+                           "mousedown", "1"}))
+      return false;
+    for (int step = 1; step <= steps; ++step) {
+      const QPoint at = from + (to - from) * step / steps;
+      if (!desktop_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}))
+        return false;
+    }
+    return desktop_.xdotool({"mouseup", "1"});
   }
 
   test::LocalHttpServer server_;

@@ -123,7 +123,7 @@ class DownloadsEndToEnd : public test::ClientFixture {
   }
 
   bool typeAddress(const QString& address) {
-    return desktop_.xdotool({"windowactivate", "--sync", QString::number(window_)}) &&
+    return activate(window_) &&
            desktop_.xdotool({"mousemove", QString::number(frame_.center().x()),
                              QString::number(frame_.top() + 58), "click", "1"}) &&
            desktop_.xdotool({"key", "ctrl+a"}) &&
@@ -145,7 +145,7 @@ class DownloadsEndToEnd : public test::ClientFixture {
       const std::vector<Window> windows = clientWindows();
       return std::find(windows.begin(), windows.end(), dialog) != windows.end();
     };
-    return desktop_.xdotool({"windowactivate", "--sync", QString::number(dialog)}) &&
+    return activate(dialog) &&
            desktop_.xdotool({"key", "Return"}) && waitUntil([&] { return !open(); });
   }
 

@@ -5,7 +5,6 @@
 
 namespace {
 
-using test::kAddressFieldY;
 using test::shareOf;
 using test::waitUntil;
 
@@ -31,19 +30,7 @@ class HiddenTabsEndToEnd : public test::ClientFixture {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   }
 
-  bool click(int x, int y) {
-    return desktop_.xdotool({"mousemove", QString::number(x), QString::number(y), "click", "1"});
-  }
-
-  bool clickTab(Window window, int index) {
-    const QPoint tab = tabCentre(window, index);
-    return click(tab.x(), tab.y());
-  }
-
-  bool clickAddressField(Window window) {
-    const QRect frame = desktop_.geometry(window);
-    return click(frame.center().x(), frame.top() + kAddressFieldY);
-  }
+  bool clickTab(Window window, int index) { return click(tabCentre(window, index)); }
 
   // Most of the window shows the page's colour; the screenshot is kept under `name`.
   bool showsPage(Window window, QRgb colour, const QString& name) {
@@ -57,25 +44,13 @@ class HiddenTabsEndToEnd : public test::ClientFixture {
   bool typeIntoPage(Window window, const QString& text, const QString& title) {
     const QRect frame = desktop_.geometry(window);
     for (int attempt = 0; attempt < 5; ++attempt) {
-      if (click(frame.left() + 100, frame.top() + 150) &&
+      if (click(frame.topLeft() + QPoint(100, 150)) &&
           desktop_.xdotool({"key", "ctrl+a"}) &&
           desktop_.xdotool({"type", "--delay", "20", text}) &&
           waitUntil([&] { return desktop_.title(window) == title; }, 10000))
         return true;
     }
     return false;
-  }
-
-  bool drag(QPoint from, QPoint to) {
-    if (!desktop_.xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()),
-                           "mousedown", "1"}))
-      return false;
-    for (int step = 1; step <= 8; ++step) {
-      const QPoint at = from + (to - from) * step / 8;
-      if (!desktop_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}))
-        return false;
-    }
-    return desktop_.xdotool({"mouseup", "1"});
   }
 };
 
@@ -84,7 +59,7 @@ TEST_F(HiddenTabsEndToEnd, TabsShownAgainPaintAndTakeTheKeysOfTheirOwnWindow) {
   const Window first = waitForOnlyWindow();
   ASSERT_NE(first, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Portal Start")));
-  ASSERT_TRUE(desktop_.xdotool({"windowactivate", "--sync", QString::number(first)}));
+  ASSERT_TRUE(activate(first));
 
   // A second tab hides the first one's page.
   ASSERT_TRUE(clickAddressField(first));
@@ -101,11 +76,7 @@ TEST_F(HiddenTabsEndToEnd, TabsShownAgainPaintAndTakeTheKeysOfTheirOwnWindow) {
       << "keys typed into the page shown again never reached it";
 
   // The address field takes its keys back from the page.
-  ASSERT_TRUE(clickAddressField(first));
-  ASSERT_TRUE(desktop_.xdotool({"key", "ctrl+a"}));
-  ASSERT_TRUE(desktop_.xdotool(
-      {"type", "--delay", "20", QStringLiteral("127.0.0.1:%1/typed").arg(server_.port())}));
-  ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
+  ASSERT_TRUE(typeAddress(first, QStringLiteral("127.0.0.1:%1/typed").arg(server_.port())));
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Typed Page")));
   ASSERT_TRUE(showsPage(first, kTypedColour, "typed"));
 
@@ -116,7 +87,7 @@ TEST_F(HiddenTabsEndToEnd, TabsShownAgainPaintAndTakeTheKeysOfTheirOwnWindow) {
   ASSERT_NE(second, 0u) << "the dragged tab made no window";
   ASSERT_TRUE(waitForTitle(second, QStringLiteral("Home Page")));
   ASSERT_TRUE(showsPage(second, kHomeColour, "moved-out"));
-  ASSERT_TRUE(desktop_.xdotool({"windowactivate", "--sync", QString::number(second)}));
+  ASSERT_TRUE(activate(second));
   ASSERT_TRUE(typeIntoPage(second, "xyz", QStringLiteral("Home Page:xyz")));
   EXPECT_EQ(desktop_.title(first), QStringLiteral("Typed Page"));
 

@@ -48,7 +48,7 @@ class PageFailures : public test::ClientFixture {
   // Types `address` into the window's address field and loads it.
   bool load(Window window, const QString& address) {
     const QRect frame = desktop_.geometry(window);
-    return desktop_.xdotool({"windowactivate", "--sync", QString::number(window)}) &&
+    return activate(window) &&
            desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
                              QString::number(frame.top() + 58), "click", "1"}) &&
            desktop_.xdotool({"key", "ctrl+a"}) &&

@@ -5,7 +5,6 @@
 
 namespace {
 
-using test::kAddressFieldY;
 using test::page;
 using test::waitUntil;
 
@@ -30,15 +29,6 @@ class WindowEndToEnd : public test::ClientFixture {
     return QStringLiteral("127.0.0.1:%1%2").arg(server_.port()).arg(QLatin1String(path));
   }
 
-  bool typeAddress(Window window, const QString& text, int delayMs = 20) {
-    const QRect frame = desktop_.geometry(window);
-    return desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
-                             QString::number(frame.top() + kAddressFieldY), "click", "1"}) &&
-           desktop_.xdotool({"key", "ctrl+a"}) &&
-           desktop_.xdotool({"type", "--delay", QString::number(delayMs), text}) &&
-           desktop_.xdotool({"key", "Return"});
-  }
-
   // Whether a menu (a mapped override-redirect window on the root) covers `point`.
   bool menuCovers(const QPoint& point) const {
     Display* display = desktop_.display();
@@ -59,12 +49,6 @@ class WindowEndToEnd : public test::ClientFixture {
     if (children) XFree(children);
     return covered;
   }
-
-  bool activate(Window window) {
-    return desktop_.xdotool({"windowactivate", "--sync", QString::number(window)});
-  }
-
-  bool pointer(const QStringList& steps) { return desktop_.xdotool(steps); }
 };
 
 TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
@@ -80,13 +64,7 @@ TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
   ASSERT_TRUE(typeAddress(first, address("/push")));
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Pusher")));
   const QRect frame = desktop_.geometry(first);
-  const QPoint tab = tabCentre(first, 1);
-  ASSERT_TRUE(pointer({"mousemove", QString::number(tab.x()), QString::number(tab.y()),
-                       "mousedown", "1"}));
-  for (int step = 1; step <= 8; ++step)
-    ASSERT_TRUE(pointer({"mousemove", QString::number(tab.x()),
-                         QString::number(tab.y() + step * 60)}));
-  ASSERT_TRUE(pointer({"mouseup", "1"}));
+  ASSERT_TRUE(drag(tabCentre(first, 1), tabCentre(first, 1) + QPoint(0, 480)));
   const Window second = otherWindow(first);
   ASSERT_NE(second, 0u) << "the dragged tab made no window";
   ASSERT_TRUE(waitForTitle(second, QStringLiteral("Pusher")));
@@ -130,8 +108,7 @@ TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
   })) << "the page's menu did not close";
 
   // The program ends cleanly, without complaints about the embedded windows.
-  ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
-                                QString::number(frame.top() + kAddressFieldY), "click", "1"}));
+  ASSERT_TRUE(clickAddressField(first));
   ASSERT_TRUE(desktop_.xdotool({"key", "--clearmodifiers", "ctrl+q"}));
   ASSERT_TRUE(client_.waitForFinished(test::kWaitMs));
   EXPECT_EQ(client_.exitCode(), 0);
@@ -152,12 +129,8 @@ TEST_F(WindowEndToEnd, APressTwoPixelsInsideTheLeftEdgeOverThePageResizes) {
     return !image.isNull() && (image.pixel(200, 400) & 0xffffff) == 0x2a7ae2;
   }, 30000)) << "the page is not shown";
 
-  const int x = frame.left() + 2;
-  const int y = frame.center().y();
-  ASSERT_TRUE(pointer({"mousemove", QString::number(x), QString::number(y), "mousedown", "1"}));
-  for (int step = 1; step <= 5; ++step)
-    ASSERT_TRUE(pointer({"mousemove", QString::number(x - 20 * step), QString::number(y)}));
-  ASSERT_TRUE(pointer({"mouseup", "1"}));
+  const QPoint edge(frame.left() + 2, frame.center().y());
+  ASSERT_TRUE(drag(edge, edge - QPoint(100, 0), 5));
   ASSERT_TRUE(waitUntil([&] { return desktop_.geometry(window).width() >= frame.width() + 90; },
                         30000))
       << "width stayed " << desktop_.geometry(window).width();
