@@ -44,12 +44,14 @@ DocumentTracker::DocumentTracker(QWebEnginePage* page)
 }
 
 bool DocumentTracker::takeConsoleMessage(const QString& message) {
+  // key:phase:document:address, the address holding colons of its own.
   const QStringList parts = message.split(QLatin1Char(':'));
-  if (parts.size() != 3 || parts[0] != key_) return false;
+  if (parts.size() < 4 || parts[0] != key_) return false;
+  const QUrl url(parts.mid(3).join(QLatin1Char(':')));
   if (parts[1] == QLatin1String("created"))
-    documentCreated(parts[2]);
+    documentCreated(parts[2], url);
   else
-    documentParsed(parts[2]);
+    documentParsed(parts[2], url);
   return true;
 }
 
@@ -57,10 +59,12 @@ void DocumentTracker::urlChanged() {
   QPointer<DocumentTracker> self(this);
   // Asks the document the engine now shows which one it is: the same one has changed its
   // address (a fragment or the history API); a new one is reported by its probe.
-  page_->runJavaScript(QStringLiteral("window.__veskDocument || ''"), kProbeWorld,
+  page_->runJavaScript(QStringLiteral("[window.__veskDocument || '', location.href]"), kProbeWorld,
                        [self](const QVariant& result) {
                          // A page being destroyed answers every pending script with nothing.
-                         if (self && result.isValid()) self->documentSeen(result.toString());
+                         const QVariantList answer = result.toList();
+                         if (self && answer.size() == 2)
+                           self->documentSeen(answer[0].toString(), QUrl(answer[1].toString()));
                        });
 }
 
@@ -71,9 +75,10 @@ void DocumentTracker::runScript(const QString& script) {
     held_.append(script);
 }
 
-void DocumentTracker::documentCreated(const QString& document) {
+void DocumentTracker::documentCreated(const QString& document, const QUrl& url) {
   if (document == document_) return;
   document_ = document;
+  documentUrl_ = url;
   address_ = page_->url().toString();
   // Scripts held for the previous document go with it.
   held_.clear();
@@ -81,8 +86,8 @@ void DocumentTracker::documentCreated(const QString& document) {
   emit addressChanged();
 }
 
-void DocumentTracker::documentParsed(const QString& document) {
-  documentCreated(document);
+void DocumentTracker::documentParsed(const QString& document, const QUrl& url) {
+  documentCreated(document, url);
   if (parsed_) return;
   parsed_ = true;
   const QStringList scripts = held_;
@@ -90,22 +95,27 @@ void DocumentTracker::documentParsed(const QString& document) {
   for (const QString& script : scripts) page_->runJavaScript(script);
 }
 
-void DocumentTracker::documentSeen(const QString& document) {
+void DocumentTracker::documentSeen(const QString& document, const QUrl& url) {
   const QString address = page_->url().toString();
-  // A document without the probe (one that was there before the layer took the page): the
-  // engine's word is all there is, and the document cannot tell when it has been parsed.
-  if (document.isEmpty() && !document_.isEmpty()) {
-    document_.clear();
-    held_.clear();
-    parsed_ = true;
+  // A document without the probe (one that was there before the layer took the page, or the
+  // engine's own error page): the engine's word is all there is, and the document cannot tell
+  // when it has been parsed.
+  if (document.isEmpty()) {
+    documentUrl_ = page_->url();
+    if (!document_.isEmpty()) {
+      document_.clear();
+      held_.clear();
+      parsed_ = true;
+    }
   }
   if (document == document_) {
+    if (!document.isEmpty()) documentUrl_ = url;
     if (address == address_) return;
     address_ = address;
     emit addressChanged();
     return;
   }
-  documentCreated(document);
+  documentCreated(document, url);
 }
 
 }  // namespace vesk

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QWebEnginePage;
 
@@ -27,20 +28,24 @@ class DocumentTracker : public QObject {
   void urlChanged();
   // Runs `script` in the main document once it has been parsed (now when it has).
   void runScript(const QString& script);
+  // The address of the document the main frame holds, as that document knows it: unlike Qt's
+  // address, never one still being loaded. Empty before the first document.
+  QUrl documentUrl() const { return documentUrl_; }
 
  signals:
   // The main frame holds a new document, or its document changed its address.
   void addressChanged();
 
  private:
-  void documentCreated(const QString& document);
-  void documentParsed(const QString& document);
-  void documentSeen(const QString& document);
+  void documentCreated(const QString& document, const QUrl& url);
+  void documentParsed(const QString& document, const QUrl& url);
+  void documentSeen(const QString& document, const QUrl& url);
 
   QWebEnginePage* page_;
   const QString key_;
   QString document_;
   QString address_;
+  QUrl documentUrl_;
   bool parsed_ = true;
   QStringList held_;
 };

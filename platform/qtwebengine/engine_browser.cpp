@@ -12,6 +12,7 @@
 #include "platform/main_thread_queue.h"
 #include "platform/net_error_names.h"
 #include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/data_document_rule.h"
 #include "platform/qtwebengine/document_tracker.h"
 #include "platform/qtwebengine/engine_browser_host.h"
 #include "platform/qtwebengine/engine_context.h"
@@ -90,7 +91,8 @@ EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* pa
       view_(new PageView),
       window_(new PageWindow(view_)),
       transition_(TT_EXPLICIT) {
-  if (page) {
+  const bool adopted = page != nullptr;
+  if (adopted) {
     page->setClient(this);
   } else {
     page = new EnginePage(EngineContext::instance()->profile(), this, nullptr);
@@ -116,6 +118,8 @@ EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* pa
   });
   EngineContext::instance()->adoptView(view_);
   connectPage();
+  // A page the engine made for another one may already hold a document the tracker never saw.
+  if (adopted) documents_->urlChanged();
 }
 
 EngineBrowser::~EngineBrowser() { destroyView(); }
@@ -265,6 +269,8 @@ void EngineBrowser::runScript(const QString& script) {
   if (page_) documents_->runScript(script);
 }
 
+QUrl EngineBrowser::documentUrl() const { return page_ ? documents_->documentUrl() : QUrl(); }
+
 void EngineBrowser::gotFocus() {
   post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
     delegate.OnGotFocus(self);
@@ -273,7 +279,8 @@ void EngineBrowser::gotFocus() {
 
 bool EngineBrowser::acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                                             bool isMainFrame) {
-  if (blockedByFilter(url, type, isMainFrame)) return false;
+  if (pageStartedDataDocument(url, type, isMainFrame) || blockedByFilter(url, type, isMainFrame))
+    return false;
   if (isMainFrame) {
     const int source = navigationKind(type).transition;
     // A redirect keeps how the navigation began.

@@ -65,6 +65,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   void gotFocus();
   // Runs the program's script in the main document once that has been parsed.
   void runScript(const QString& script);
+  // The address of the document the main frame holds, never one still being loaded.
+  QUrl documentUrl() const;
 
   bool acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                                bool isMainFrame) override;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 #include "platform/cef_browser.h"
 #include "platform/cef_clear_cache_callback.h"
@@ -52,6 +53,9 @@ EngineContext::EngineContext(const CefSettings& settings)
     profile_->setHttpAcceptLanguage(
         toQString(settings.accept_language_list));
   profile_->installUrlSchemeHandler(kInternalScheme, handler_.get());
+  // A page's script opens a new page only on the user's click or key, as in the engine's own
+  // pop-up rule: a loop of window.open would otherwise bury the window under tabs.
+  profile_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   bridge_.reset(new ScriptBridge(profile_));
   // The page side's receiver is whatever the program's register hook installs.
   ProcessMessageRouter::setReceiver(

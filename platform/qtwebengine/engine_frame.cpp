@@ -15,9 +15,11 @@ bool EngineFrame::IsMain() { return true; }
 
 CefString EngineFrame::GetName() { return CefString(); }
 
+// The document's own address: the engine's address of the page may already name a document
+// that is still being loaded.
 CefString EngineFrame::GetURL() {
-  EnginePage* page = browser_->page();
-  return page ? toCefString(toSystemAddress(page->url())) : CefString();
+  const QUrl url = browser_->documentUrl();
+  return url.isEmpty() ? CefString() : toCefString(toSystemAddress(url));
 }
 
 CefRefPtr<CefBrowser> EngineFrame::GetBrowser() { return browser_; }

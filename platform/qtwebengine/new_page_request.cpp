@@ -4,6 +4,7 @@
 
 #include "platform/browser_delegate.h"
 #include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/data_document_rule.h"
 #include "platform/qtwebengine/engine_context.h"
 #include "platform/qtwebengine/qt_text.h"
 #include "platform/qtwebengine/quv_browser_host_private.h"
@@ -34,20 +35,16 @@ bool NewPageRequest::acceptNavigationRequest(const QUrl& url,
                                              QWebEnginePage::NavigationType type,
                                              bool isMainFrame) {
   if (!isMainFrame) return true;
-  if (opener_->blockedByFilter(url, type, isMainFrame)) {
+  if (pageStartedDataDocument(url, type, isMainFrame) ||
+      opener_->blockedByFilter(url, type, isMainFrame)) {
     deleteLater();
     return false;
   }
-  if (type_ == QWebEnginePage::WebBrowserTab || type_ == QWebEnginePage::WebBrowserBackgroundTab) {
-    const std::wstring address = toSystemAddress(url).toStdWString();
-    opener_->post([address](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> opener) {
-      delegate.OnNewPage(opener, address);
-    });
-    deleteLater();
-    return false;
-  }
+  // Tabs as well as pop-ups keep the engine's own page: it carries the engine's rules for what
+  // the opener may load there and what was asked for (a page's source, say), which a load of
+  // the address by the program would lose.
   if (!asked_) askForPopupParent(url);
-  // The pop-up loads, hidden, while the program decides where it goes.
+  // The page loads, hidden, while the program decides where it goes.
   return true;
 }
 

@@ -8,10 +8,10 @@
 
 namespace vesk {
 
-// A page's request for a new page. Qt WebEngine names the address only when the new page
-// starts navigating, so the request holds a hidden page until then: a tab request becomes
-// OnNewPage and the hidden page goes; a pop-up asks OnBeforPopup for its parent window and
-// becomes a page of its own there, or goes when refused. It lives no longer than its opener.
+// A page's request for a new page (a tab or a pop-up). Qt WebEngine names the address only when
+// the new page starts navigating, so the request holds that hidden page until then; it then asks
+// OnBeforPopup for its parent window and becomes a page of its own there, or goes when refused.
+// It lives no longer than its opener.
 class NewPageRequest : public QObject, public PageClient {
   Q_OBJECT
 

@@ -9,6 +9,7 @@
 #include "platform/cef_main_args.h"
 #include "platform/cef_process.h"
 #include "platform/framework_state.h"
+#include "platform/qtwebengine/address_mapping.h"
 #include "platform/qtwebengine/engine_page.h"
 #include "platform/qtwebengine/page_client.h"
 #include "platform/qtwebengine/process_message_router.h"
@@ -37,6 +38,8 @@ class RoutedFrame : public fakes::FakeFrame {
   void ExecuteJavaScript(const CefString& code, const CefString&, int) override {
     page_->runJavaScript(QString::fromStdString(code.ToString()));
   }
+  // The built-in page the test loaded, as the engine names it.
+  CefString GetURL() override { return vesk::toSystemAddress(page_->url()).toStdString(); }
 
  private:
   QWebEnginePage* page_;

@@ -148,6 +148,7 @@ TEST_F(BrowserContextTest, TheDownloadsPageIsFilledBeforeItsWindowHearsOfTheAddr
 
   context->OnSetAddress(page, L"https://a.test/");
   EXPECT_EQ(scriptsWhenTold, 0u);
+  page->mainFrame->url = "chrome://settings/downloads";
   context->OnSetAddress(page, L"chrome://settings/downloads");
   EXPECT_EQ(scriptsWhenTold, 1u);
   ASSERT_EQ(page->mainFrame->scripts.size(), 1u);
@@ -155,12 +156,36 @@ TEST_F(BrowserContextTest, TheDownloadsPageIsFilledBeforeItsWindowHearsOfTheAddr
             "if (typeof(initList) === 'function') {initList();}");
   EXPECT_EQ(page->mainFrame->scripts[0].scriptUrl, "chrome://settings/downloads");
   EXPECT_EQ(page->mainFrame->scripts[0].startLine, 0);
+}
 
-  // A downloads page no window holds is filled all the same.
-  scoped_refptr<fakes::FakeBrowser> orphan(new fakes::FakeBrowser(6, 0x66));
-  host->browsers[6] = orphan;
-  context->OnSetAddress(orphan, L"chrome://settings/downloads?from=menu");
-  EXPECT_EQ(orphan->mainFrame->scripts.size(), 1u);
+// The document the engine says the page holds decides, not the address reported: a web page can
+// put the downloads page's address into its own (a fragment, the history API), never its origin.
+TEST_F(BrowserContextTest, OnlyADocumentOfTheDownloadsPageIsFilled) {
+  context->AddNewView(L"");
+  const struct {
+    const char* document;
+    bool filled;
+  } cases[] = {
+      // A downloads page no window holds is filled all the same.
+      {"chrome://settings/downloads?from=menu", true},
+      {"chrome://settings/downloads#list", true},
+      {"http://a.test/x#chrome://settings/downloads", false},
+      {"http://a.test/chrome://settings/downloads", false},
+      {"http://chrome//settings/downloads", false},
+      {"chrome://settings/index#downloads", false},
+      {"chrome://settings/index", false},
+      {"chrome://settingsx/downloads", false},
+      {"chrome://user@settings/downloads", false},
+      {"", false},
+  };
+  int id = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    scoped_refptr<fakes::FakeBrowser> page(new fakes::FakeBrowser(++id, 0x100 + id, c.document));
+    host->browsers[id] = page;
+    context->OnSetAddress(page, L"chrome://settings/downloads");
+    EXPECT_EQ(page->mainFrame->scripts.size(), c.filled ? 1u : 0u);
+  }
 }
 
 TEST_F(BrowserContextTest, WithoutAnOwnerEventsGoNowhereAndGetTheDefaultAnswers) {

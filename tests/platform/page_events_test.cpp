@@ -1,7 +1,9 @@
 // Pages made through the host framework on the real engine, under X11.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QTcpServer>
 #include <QTimer>
@@ -67,10 +69,28 @@ class PageTest : public ::testing::Test {
     return id;
   }
 
-  // Runs `script` in the page and waits for the title it sets.
+  // Runs `script` in the page and waits for the title it sets (any title when empty).
   void runAndWaitForTitle(int id, const std::string& script, const std::wstring& title) {
+    const int before = delegate.count();
     host->GetBrowser(id)->GetMainFrame()->ExecuteJavaScript(script, "", 0);
-    EXPECT_GE(delegate.waitFor("title", [&](const Event& e) { return e.text == title; }), 0);
+    EXPECT_GE(delegate.waitFor("title",
+                               [&](const Event& e) { return title.empty() || e.text == title; },
+                               before),
+              0);
+  }
+
+  // Runs `script` in the page from each of `presses` keys the user presses there, as the engine
+  // asks of a page that opens a new one.
+  void runOnUserKey(int id, const std::string& script, int presses = 1) {
+    host->ShowPage(id, 0, 0, 400, 300);
+    runAndWaitForTitle(id, "document.onkeydown = function () {" + script +
+                               "}; document.title = 'armed';", L"armed");
+    const int before = delegate.count();
+    host->GetBrowser(id)->GetHost()->SetFocus(true);
+    ASSERT_GE(delegate.waitFor("focus", nullptr, before), 0);
+    QWidget* input = QApplication::focusWidget();
+    ASSERT_TRUE(input);
+    for (int i = 0; i < presses; ++i) QTest::keyClick(input, Qt::Key_Space);
   }
 
   test::LocalHttpServer server;
@@ -207,22 +227,24 @@ TEST_F(PageTest, HistoryStepsAreBackForwardNavigations) {
   }
 }
 
-TEST_F(PageTest, TargetBlankLinkAsksForANewPage) {
+TEST_F(PageTest, TargetBlankLinkOpensTheEnginesOwnPageAsATab) {
   const int id = openPage("/");
-  host->GetBrowser(id)->GetMainFrame()->ExecuteJavaScript(
-      "document.getElementById('blank').click();", "", 0);
-  const int request = delegate.waitFor("newPage");
-  ASSERT_GE(request, 0);
-  EXPECT_EQ(delegate.at(request).browser, id);
-  EXPECT_EQ(delegate.at(request).text, wide(server.url("/target")));
-  EXPECT_EQ(delegate.find("popupCreated"), -1);
+  delegate.popupParent = container.winId();
+  ASSERT_NO_FATAL_FAILURE(runOnUserKey(id, "document.getElementById('blank').click();"));
+  const int asked = delegate.waitFor("beforePopup");
+  ASSERT_GE(asked, 0);
+  EXPECT_EQ(delegate.at(asked).browser, id);
+  EXPECT_EQ(delegate.at(asked).text, wide(server.url("/target")));
+  EXPECT_EQ(delegate.at(asked).number, WOD_NEW_FOREGROUND_TAB);
+  EXPECT_GE(delegate.waitFor("popupCreated"), 0);
+  EXPECT_EQ(delegate.find("newPage"), -1);
 }
 
 TEST_F(PageTest, WindowOpenMakesAPopupInTheParentTheProgramNames) {
   const int id = openPage("/");
   delegate.popupParent = container.winId();
-  host->GetBrowser(id)->GetMainFrame()->ExecuteJavaScript(
-      "window.open('/popup', 'pop', 'width=300,height=200');", "", 0);
+  ASSERT_NO_FATAL_FAILURE(
+      runOnUserKey(id, "window.open('/popup', 'pop', 'width=300,height=200');"));
   const int asked = delegate.waitFor("beforePopup");
   ASSERT_GE(asked, 0);
   EXPECT_EQ(delegate.at(asked).browser, id);
@@ -243,12 +265,76 @@ TEST_F(PageTest, WindowOpenMakesAPopupInTheParentTheProgramNames) {
 
 TEST_F(PageTest, RefusedPopupIsNotMade) {
   const int id = openPage("/");
-  host->GetBrowser(id)->GetMainFrame()->ExecuteJavaScript(
-      "window.open('/popup', 'pop', 'width=300,height=200');", "", 0);
+  ASSERT_NO_FATAL_FAILURE(
+      runOnUserKey(id, "window.open('/popup', 'pop', 'width=300,height=200');"));
   ASSERT_GE(delegate.waitFor("beforePopup"), 0);
   // Anything the page does after the refusal is reported after it too.
   runAndWaitForTitle(id, "document.title = 'after';", L"after");
   EXPECT_EQ(delegate.find("popupCreated"), -1);
+}
+
+// Without the user's click or key a page's script opens nothing, whatever it asks for; and a
+// "data:" document is never put at the top of a page by a page, opened or not.
+TEST_F(PageTest, PagesOpenNoPageOfTheirOwnAccordAndNoDataDocument) {
+  const int id = openPage("/");
+  delegate.popupParent = container.winId();
+  const std::string data = "'data:text/html,<title>data page</title>'";
+  for (const std::string& script :
+       {std::string("window.open('/popup');"),
+        std::string("window.open('/popup', 'pop', 'width=300,height=200');"),
+        std::string("document.getElementById('blank').click();"),
+        "window.open(" + data + ");"}) {
+    SCOPED_TRACE(script);
+    runAndWaitForTitle(id, script + "document.title = 'ran ' + Math.random();", L"");
+  }
+  // Even on the user's key, a page's new page is refused a "data:" document. A page opened on a
+  // later key marks the end: the engine asks about new pages in the order they were opened.
+  ASSERT_NO_FATAL_FAILURE(runOnUserKey(id,
+                                       "window.open(window.opened ? '/popup?marker' : " + data +
+                                           "); window.opened = true;",
+                                       2));
+  const int asked = delegate.waitFor("beforePopup");
+  ASSERT_GE(asked, 0);
+  EXPECT_EQ(delegate.at(asked).text, wide(server.url("/popup?marker")));
+  EXPECT_EQ(delegate.find("newPage"), -1);
+  EXPECT_EQ(delegate.find("title", [](const Event& e) { return e.text == L"data page"; }), -1);
+}
+
+TEST_F(PageTest, ViewPageSourceShowsTheSourceInATabOfItsOwn) {
+  const int id = openPage("/");
+  delegate.popupParent = container.winId();
+  host->ShowPage(id, 0, 0, 400, 300);
+  host->GetBrowser(id)->GetHost()->SetFocus(true);
+  ASSERT_GE(delegate.waitFor("focus"), 0);
+  QWidget* input = QApplication::focusWidget();
+  ASSERT_TRUE(input);
+  QTest::mouseClick(input, Qt::RightButton, Qt::NoModifier, QPoint(300, 250));
+  QAction* viewSource = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+          auto* menu = qobject_cast<QMenu*>(widget);
+          if (!menu || !menu->isVisible()) continue;
+          for (QAction* action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')).toLower() == QLatin1String("view page source"))
+              viewSource = action;
+          }
+        }
+        return viewSource != nullptr;
+      },
+      30000));
+  viewSource->trigger();
+  const int created = delegate.waitFor("popupCreated");
+  ASSERT_GE(created, 0);
+  const int sourceId = delegate.at(created).browser;
+  EXPECT_NE(sourceId, id);
+  const std::wstring source = L"view-source:" + wide(server.url("/"));
+  EXPECT_GE(delegate.waitFor("address",
+                             [&](const Event& e) {
+                               return e.browser == sourceId && e.text == source;
+                             }),
+            0);
+  EXPECT_EQ(delegate.find("newPage"), -1);
 }
 
 TEST_F(PageTest, NavigationFilterStopsAndReportsBlockedAddresses) {

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,10 +128,6 @@ class ServicesDelegate : public vesk::BrowserDelegate {
     return popupParent;
   }
   void OnPopupCreated(CefRefPtr<CefBrowser> browser) override { popups.push_back(browser); }
-  void OnNewPage(CefRefPtr<CefBrowser>, const std::wstring& url) override {
-    if (openNewPage)
-      openNewPage(url);
-  }
 
   bool OnJSDialog(CefRefPtr<CefBrowser>, const CefString& originUrl, cef_jsdialog_type_t type,
                   const CefString& messageText, const CefString& defaultPromptText,
@@ -199,7 +194,6 @@ class ServicesDelegate : public vesk::BrowserDelegate {
   std::map<int, std::wstring> titles;
   std::vector<CefRefPtr<CefBrowser>> popups;
   unsigned long popupParent = 0;
-  std::function<void(const std::wstring&)> openNewPage;
   std::vector<JsDialog> dialogs;
   CefRefPtr<CefJSDialogCallback> kept;
   std::vector<CefString> chosenFiles;
@@ -238,11 +232,12 @@ document.title = 'direct ' + direct;
     file.headers.append(qMakePair(QByteArray("Content-Disposition"),
                                   QByteArray("attachment; filename=\"data.bin\"")));
     server.route("/data.bin", file);
-    server.route("/opener", QByteArray(R"HTML(<html><head><title>opener</title></head><body>
-<script>window.open('/data.bin');</script></body></html>)HTML"));
-    server.route("/popup-opener", QByteArray(R"HTML(<html><head><title>opener</title></head>
-<body><script>window.open('/data.bin', 'small', 'width=300,height=200');</script>
-</body></html>)HTML"));
+    // Pages open others only on the user's key.
+    server.route("/opener", QByteArray(R"HTML(<html><head><title>ready</title></head><body>
+<script>onkeydown = function () { window.open('/data.bin'); };</script></body></html>)HTML"));
+    server.route("/popup-opener", QByteArray(R"HTML(<html><head><title>ready</title></head>
+<body><script>onkeydown = function () { window.open('/data.bin', 'small', 'width=300,height=200'); };
+</script></body></html>)HTML"));
     server.route("/link", QByteArray(R"HTML(<html><head><title>link</title></head><body>
 <a id="save" href="/data.bin" download="saved.bin">save</a>
 <script>document.getElementById('save').click();</script></body></html>)HTML"));
@@ -375,9 +370,6 @@ echo.ask('chrome', function (answer) {
 
 TEST_F(PageServicesTest, DownloadNamesThePageItCameFrom) {
   delegate.popupParent = container.winId();
-  delegate.openNewPage = [this](const std::wstring& url) {
-    host->NewPage(container.winId(), url, CefBrowserSettings(), false);
-  };
   struct Case {
     const char* path;
     // Which page the download must name: the first one opened, or the one made after it.
@@ -393,6 +385,12 @@ TEST_F(PageServicesTest, DownloadNamesThePageItCameFrom) {
     const int completed = delegate.completedDownloads;
     CefRefPtr<CefBrowser> first = open(c.path);
     ASSERT_TRUE(first);
+    if (c.fromOpenedPage) {
+      ASSERT_TRUE(waitForTitle(first, L"ready"));
+      first->GetHost()->SetFocus(true);
+      ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 30000));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.completedDownloads > completed; }, 30000));
     CefRefPtr<CefBrowser> named = delegate.downloadBrowsers.back();
     if (!c.fromOpenedPage) {

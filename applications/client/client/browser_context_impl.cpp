@@ -10,6 +10,7 @@
 #include "applications/client/client/startup_notice.h"
 #include "applications/client/client/window_stacking.h"
 #include "applications/client/panora/browser_view.h"
+#include "applications/client/panora/built_in_pages.h"
 #include "base/deployment_settings.h"
 #include "base/str_util.h"
 #include "platform/cef_browser.h"
@@ -26,8 +27,6 @@ constexpr int kClearAllCaches = 3;
 
 // The compact sign-in layout of a window (BrowserView::SetWindowState).
 constexpr int kSignInLayout = 1;
-
-constexpr wchar_t kDownloadsPage[] = L"chrome://settings/downloads";
 
 bool contains(const std::wstring& text, const std::wstring& part) {
   return text.find(part) != std::wstring::npos;
@@ -82,7 +81,7 @@ void BrowserContextImpl::OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_ref
 
 void BrowserContextImpl::OnSetAddress(scoped_refptr<CefBrowser> browser, const std::wstring& url) {
   // The downloads page gets its records before its window hears of the address, owner or not.
-  if (browser && contains(url, kDownloadsPage))
+  if (browser && built_in_pages::HoldsPage(browser->GetMainFrame(), built_in_pages::kDownloads))
     d->syncDownloadInfo(browser->GetIdentifier());
   if (BrowserView* view = getViewByBrowser(browser))
     view->OnSetAddress(browser, url);

@@ -14,6 +14,7 @@
 #include "applications/client/client/download_record.h"
 #include "applications/client/client/downloads_page.h"
 #include "applications/client/panora/browser_view.h"
+#include "applications/client/panora/built_in_pages.h"
 #include "base/str_util.h"
 #include "platform/cef_frame.h"
 #include "platform/cef_process.h"
@@ -39,7 +40,7 @@ std::vector<CefRefPtr<CefFrame>> downloadsPages(BrowserContextImplPrivate& conte
   for (const auto& record : context.renderers) {
     CefRefPtr<CefBrowser> browser = context.host->GetBrowser(record.second->browserId);
     CefRefPtr<CefFrame> frame = browser ? browser->GetMainFrame() : nullptr;
-    if (frame && frame->GetURL().ToString().find(downloads_page::kAddress) != std::string::npos)
+    if (built_in_pages::HoldsPage(frame, built_in_pages::kDownloads))
       frames.push_back(frame);
   }
   return frames;

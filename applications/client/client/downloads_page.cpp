@@ -4,6 +4,7 @@
 
 #include <json/value.h>
 
+#include "applications/client/panora/built_in_pages.h"
 #include "base/str_util.h"
 
 namespace downloads_page {
@@ -12,11 +13,12 @@ void Call(CefRefPtr<CefFrame> frame, const char* function, const Json::Value& js
   const std::string name = function;
   const std::string script = "if (typeof(" + name + ") === 'function') {" + name + "(" +
                              json.toStyledString() + ");}";
-  frame->ExecuteJavaScript(base::utils::UTF8ToWString(script), kAddress, 0);
+  frame->ExecuteJavaScript(base::utils::UTF8ToWString(script), built_in_pages::kDownloads, 0);
 }
 
 void CallInitList(CefRefPtr<CefFrame> frame) {
-  frame->ExecuteJavaScript("if (typeof(initList) === 'function') {initList();}", kAddress, 0);
+  frame->ExecuteJavaScript("if (typeof(initList) === 'function') {initList();}",
+                           built_in_pages::kDownloads, 0);
 }
 
 }  // namespace downloads_page

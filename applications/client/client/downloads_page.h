@@ -12,8 +12,6 @@ class Value;
 // defines the function.
 namespace downloads_page {
 
-constexpr char kAddress[] = "chrome://settings/downloads";
-
 // Functions taking one download JSON.
 constexpr char kDownloadJsonInit[] = "DownloadJsonInit";
 constexpr char kDownloadUpdated[] = "DownloadUpdated";

@@ -14,6 +14,7 @@
 #include "applications/client/client/gmssl_tool.h"
 #include "applications/client/client/page_call_arguments.h"
 #include "applications/client/panora/browser_view.h"
+#include "applications/client/panora/built_in_pages.h"
 #include "base/str_util.h"
 #include "platform/cef_list_value.h"
 
@@ -39,10 +40,6 @@ struct Call {
   std::string text(size_t index) const { return Text(args, index); }
   int integer(size_t index) const { return Integer(args, index); }
 };
-
-bool startsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
 
 Result checkFileExists(Call& call) {
   const std::string path = call.text(0);
@@ -147,11 +144,10 @@ void reportUncaughtException(CefRefPtr<CefListValue> args) {
 }
 
 bool fromBuiltInPage(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame) {
-  CefRefPtr<CefFrame> mainFrame = browser ? browser->GetMainFrame() : nullptr;
-  if (!mainFrame || !startsWith(mainFrame->GetURL().ToString(), kBuiltInPages))
+  if (!browser || !built_in_pages::HoldsBuiltInPage(browser->GetMainFrame()))
     return false;
   // A frame of another origin inside a built-in page must not reach native code either.
-  return !frame || startsWith(frame->GetURL().ToString(), kBuiltInPages);
+  return !frame || built_in_pages::HoldsBuiltInPage(frame);
 }
 
 void reply(CefRefPtr<CefBrowser> browser, const std::string& name, const Result& result) {

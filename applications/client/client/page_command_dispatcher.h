@@ -12,12 +12,10 @@ struct BrowserContextImplPrivate;
 // Serves the native calls of the built-in pages and the host framework's own messages.
 //
 // A page call is named by a 32-letter call identifier, "_" and the function name, and carries the
-// call's arguments. Only pages under "chrome://settings/" are served: both the page's main frame
-// and the frame that sent the call must be there. A call with a result is answered with a message
+// call's arguments. Only the built-in pages are served: both the page's main frame and the frame
+// that sent the call must hold one. A call with a result is answered with a message
 // of the same name, argument 0 the result, sent to the page's main frame.
 namespace page_command_dispatcher {
-
-constexpr char kBuiltInPages[] = "chrome://settings/";
 
 // `view` is the window that holds `browser`, or null.
 void Dispatch(BrowserContextImplPrivate& context, BrowserView* view, CefRefPtr<CefBrowser> browser,

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "applications/client/panora/built_in_pages.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_frame.h"
 #include "platform/cef_list_value.h"
@@ -245,8 +246,9 @@ void deliverNativeMessage(CefRefPtr<CefBrowser> browser, CefRefPtr<CefListValue>
                                : std::string();
   if (!isWholeJson(text) || !browser)
     return;
+  // The answer may find another document in the page than the built-in one that asked.
   CefRefPtr<CefFrame> mainFrame = browser->GetMainFrame();
-  if (mainFrame)
+  if (built_in_pages::HoldsBuiltInPage(mainFrame))
     mainFrame->ExecuteJavaScript("chrome.runtime.onNativeMessage(" + text + ")", CefString(), 0);
 }
 

@@ -1,6 +1,7 @@
 // Runs in the layer's own isolated world of every main document, once when the document is
 // created and once when it has been parsed. Page scripts can neither see nor imitate it: the
-// message carries a key only this script knows. @KEY@ is filled in per page.
+// message carries a key only this script knows, and the document's own address as the engine
+// gives it to this world. @KEY@ is filled in per page.
 (function (key) {
   'use strict';
   var created = !window.__veskDocument;
@@ -12,5 +13,5 @@
     }).join('-');
   }
   var phase = created && document.readyState === 'loading' ? 'created' : 'parsed';
-  console.log(key + ':' + phase + ':' + window.__veskDocument);
+  console.log(key + ':' + phase + ':' + window.__veskDocument + ':' + location.href);
 })('@KEY@');

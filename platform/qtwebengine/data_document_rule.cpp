@@ -1,0 +1,18 @@
+#include "platform/qtwebengine/data_document_rule.h"
+
+namespace vesk {
+
+bool pageStartedDataDocument(const QUrl& url, QWebEnginePage::NavigationType type,
+                             bool isMainFrame) {
+  if (!isMainFrame || url.scheme() != QLatin1String("data")) return false;
+  switch (type) {
+    case QWebEnginePage::NavigationTypeTyped:
+    case QWebEnginePage::NavigationTypeBackForward:
+    case QWebEnginePage::NavigationTypeReload:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace vesk
