@@ -84,14 +84,14 @@ TEST_F(RealDownloadNamesTest, DownloadsOfOneNameStartedTogetherKeepTheirOwnFiles
   startContext();
   for (char seed : {'a', 'b', 'c'}) download(seed);
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return download_record::LoadRecords(download_record::kRecordFile).size() == 4; },
+      [&] { return download_record::ReadRecordFile(download_record::kRecordFile).records.size() == 4; },
       90000));
 
   const std::set<std::wstring> offered(view->offeredNames.begin(), view->offeredNames.end());
   EXPECT_EQ(offered, (std::set<std::wstring>{L"report(1).pdf", L"report(2).pdf",
                                              L"report(3).pdf"}));
   const std::vector<DownloadedInfo> records =
-      download_record::LoadRecords(download_record::kRecordFile);
+      download_record::ReadRecordFile(download_record::kRecordFile).records;
   std::set<int32_t> numbers;
   QSet<QByteArray> contents;
   for (size_t i = 1; i < records.size(); ++i) {
@@ -119,7 +119,7 @@ TEST_F(RealDownloadNamesTest, FileOnDiskWithoutARecordLeavesTheSuggestionUnchang
   startContext();
   download('a');
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return download_record::LoadRecords(download_record::kRecordFile).size() == 1; },
+      [&] { return download_record::ReadRecordFile(download_record::kRecordFile).records.size() == 1; },
       90000));
   EXPECT_EQ(view->offeredNames, std::vector<std::wstring>{L"report.pdf"});
   context.reset();
