@@ -195,7 +195,13 @@ TEST_F(BrowserWindowTest, BuiltInPagesAreReusedWithinTheWindow) {
   BrowserViewImpl* first = newWindow();
   BrowserViewImpl* second = newWindow();
   openTab(first, 1, L"chrome://settings/downloads");
+  context_.browser(1)->mainFrame->url = "chrome://settings/downloads";
   openTab(first, 2);
+  // A web page that put the page's address into its own is not the page.
+  const std::wstring spy = L"http://a.example/#chrome://settings/downloads";
+  openTab(second, 3, spy);
+  context_.browser(3)->mainFrame->url = QString::fromStdWString(spy).toStdString();
+  second->OnSetAddress(context_.browser(3), spy);
   context_.take();
 
   first->findChild<QPushButton*>(QStringLiteral("download_button"))->click();

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "applications/client/panora/browser_view_impl_private.h"
+#include "applications/client/panora/built_in_pages.h"
 #include "applications/client/panora/message_dialog.h"
 #include "applications/client/panora/panora.h"
 #include "applications/client/panora/translator.h"
@@ -17,9 +18,6 @@
 using namespace browser_view_impl;
 
 namespace {
-
-const wchar_t kDownloadsPage[] = L"chrome://settings/downloads";
-const wchar_t kSettingsPage[] = L"chrome://settings/index";
 
 QPushButton* makeButton(const char* objectName, const char* tipKey, QWidget* parent, bool flat) {
   auto* button = new QPushButton(parent);
@@ -209,7 +207,7 @@ void BrowserViewImpl::initConnections() {
           [this] { LoadUrl(d->settings->GetHomePage().toStdWString()); });
   connect(d->themeButton, &QPushButton::clicked, this, &BrowserViewImpl::switchTheme);
   connect(d->downloadButton, &QPushButton::clicked, this,
-          [this] { openBuiltInPage(kDownloadsPage); });
+          [this] { openBuiltInPage(built_in_pages::kDownloads); });
   connect(d->menu.get(), &QMenu::aboutToShow, this, &BrowserViewImpl::refreshZoom);
   connect(d->zoomAction.get(), &ZoomAction::zoomdIn, this, [this] { stepZoom(+1); });
   connect(d->zoomAction.get(), &ZoomAction::zoomdOut, this, [this] { stepZoom(-1); });
@@ -219,9 +217,9 @@ void BrowserViewImpl::initConnections() {
     if (d->current) d->context->PrintPage(d->current->browserId);
   });
   connect(d->downloadAction.get(), &QAction::triggered, this,
-          [this] { openBuiltInPage(kDownloadsPage); });
+          [this] { openBuiltInPage(built_in_pages::kDownloads); });
   connect(d->settingsAction.get(), &QAction::triggered, this,
-          [this] { openBuiltInPage(kSettingsPage); });
+          [this] { openBuiltInPage(built_in_pages::kSettings); });
   connect(d->exitAction.get(), &QAction::triggered, this, [this] { d->context->QuitApplication(); });
   connect(d->cacheAction.get(), &QAction::triggered, this, [this] {
     if (!d->clearCacheCallback) d->clearCacheCallback = new ClearCacheCallback;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "applications/client/panora/browser_view_impl_private.h"
+#include "applications/client/panora/built_in_pages.h"
 #include "applications/client/panora/page_dialogs.h"
 #include "applications/client/panora/translator.h"
 #include "platform/cef_browser.h"
@@ -155,7 +156,10 @@ void BrowserViewImpl::closeWhenEmpty() {
 
 void BrowserViewImpl::openBuiltInPage(const std::wstring& address) {
   for (const auto& entry : d->tabs) {
-    if (entry.second->url.find(address) == std::wstring::npos) continue;
+    // A tab is taken for the page only when the engine says it holds it: a web page may carry
+    // the page's address in its own.
+    scoped_refptr<CefBrowser> browser = d->context->GetBrowser(entry.first);
+    if (!browser || !built_in_pages::HoldsPage(browser->GetMainFrame(), address)) continue;
     const int index = getTabbarIndexByData(entry.first);
     if (index != -1) {
       selectTab(index);

@@ -25,14 +25,14 @@ std::wstring addressOf(const CefRefPtr<CefFrame>& frame) {
 
 bool IsBuiltInAddress(const std::wstring& address) { return onBuiltInOrigin(parsed(address)); }
 
-bool IsPage(const std::wstring& address, const wchar_t* page) {
+bool IsPage(const std::wstring& address, const std::wstring& page) {
   const QUrl url = parsed(address);
   return onBuiltInOrigin(url) && url.path() == parsed(page).path();
 }
 
 bool HoldsBuiltInPage(CefRefPtr<CefFrame> frame) { return IsBuiltInAddress(addressOf(frame)); }
 
-bool HoldsPage(CefRefPtr<CefFrame> frame, const wchar_t* page) {
+bool HoldsPage(CefRefPtr<CefFrame> frame, const std::wstring& page) {
   return IsPage(addressOf(frame), page);
 }
 

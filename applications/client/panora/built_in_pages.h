@@ -20,11 +20,11 @@ constexpr wchar_t kDownloads[] = L"chrome://settings/downloads";
 bool IsBuiltInAddress(const std::wstring& address);
 // True when `address` is the built-in page `page` (one of the above), whatever its query and
 // fragment.
-bool IsPage(const std::wstring& address, const wchar_t* page);
+bool IsPage(const std::wstring& address, const std::wstring& page);
 
 // The same for the document `frame` holds.
 bool HoldsBuiltInPage(CefRefPtr<CefFrame> frame);
-bool HoldsPage(CefRefPtr<CefFrame> frame, const wchar_t* page);
+bool HoldsPage(CefRefPtr<CefFrame> frame, const std::wstring& page);
 
 }  // namespace built_in_pages
 

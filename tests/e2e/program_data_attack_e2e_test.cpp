@@ -1,0 +1,137 @@
+// Attacks of a web site on 127.0.0.1 on the data the real program keeps for its own pages: a
+// page that dresses itself up as the downloads page must learn nothing of the download record
+// or of downloads running, while the real downloads page still shows both.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTcpServer>
+
+#include <algorithm>
+
+#include "applications/client/client/download_record.h"
+#include "tests/e2e/page_inspector.h"
+// Last: it brings Xlib.
+#include "tests/e2e/client_fixture.h"
+
+namespace {
+
+using test::waitUntil;
+
+// Defines what the program calls in its downloads page, reports every call to the test, and puts
+// the downloads page's address into its own.
+const char kSpy[] = R"HTML(<html><head><title>Spy</title></head><body><h1>Spy</h1><script>
+function report(kind, value) {
+  new Image().src = '/report/' + kind + '?' + encodeURIComponent(JSON.stringify(value));
+}
+function DownloadJsonInit(x) { report('init', x); }
+function initList() { report('initList', 0); }
+function DownloadUpdated(x) { report('updated', x); }
+function UpdateDownloadedJsonArry(x) { report('completed', x); }
+history.replaceState(null, '', location.pathname + '#chrome://settings/downloads');
+</script></body></html>)HTML";
+
+// The downloads page as the engine names it: the spy's own address holds "settings/downloads".
+constexpr char kDownloadsPage[] = "quv-chrome://settings/downloads";
+// The names the downloads page lists, newest first.
+constexpr char kListedNames[] =
+    "Array.from(document.querySelectorAll('#download_list .name'))"
+    ".map(function (e) { return e.textContent; }).join(',')";
+
+class ProgramDataAttackEndToEnd : public test::ClientFixture {
+ protected:
+  void SetUp() override {
+    server_.route("/", QByteArray(kSpy));
+    server_.route("/home", test::page("Home Page", "#e2a72a"));
+    test::LocalHttpServer::Response file;
+    file.contentType = "application/octet-stream";
+    file.body = QByteArray(2 * 1024 * 1024, 'x');
+    file.chunkSize = 64 * 1024;
+    file.chunkDelayMs = 60;
+    file.headers.append(qMakePair(QByteArray("Content-Disposition"),
+                                  QByteArray("attachment; filename=\"live.bin\"")));
+    server_.route("/live.bin", file);
+    ClientFixture::SetUp();
+    // Windows come and go while the test reads their properties (the save dialog).
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    DownloadedInfo record;
+    record.nID = 1;
+    record.bIsComplete = 1;
+    download_record::SetFieldText(record.filename, "earlier.pdf");
+    download_record::SetFieldText(record.savePath, (home_ + "/earlier.pdf").toStdString());
+    ASSERT_TRUE(download_record::SaveRecords((home_ + "/downloaded.dat").toStdString(), {record}));
+    // The engine's remote debugging endpoint, for reading and driving what the pages show.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    debugPort_ = probe.serverPort();
+    probe.close();
+  }
+
+  void startWithInspector() {
+    QProcessEnvironment environment;
+    environment.insert("QTWEBENGINE_REMOTE_DEBUGGING",
+                       QStringLiteral("127.0.0.1:%1").arg(debugPort_));
+    startClient(environment);
+  }
+
+  QJsonValue evaluate(const QString& page, const QString& expression) const {
+    return test::PageInspector(debugPort_).evaluate(page, expression);
+  }
+
+  // Accepts the save dialog's proposal once it shows.
+  bool acceptSaveDialog() {
+    Window dialog = 0;
+    if (!waitUntil([&] {
+          for (Window w : clientWindows())
+            if (desktop_.title(w) == QLatin1String("File Save")) dialog = w;
+          return dialog != 0;
+        }))
+      return false;
+    return activate(dialog) && desktop_.xdotool({"key", "Return"});
+  }
+
+  QStringList reports() const {
+    QStringList found;
+    for (const QString& path : server_.requestedPaths())
+      if (path.startsWith("/report/")) found.append(path);
+    return found;
+  }
+
+  quint16 debugPort_ = 0;
+};
+
+TEST_F(ProgramDataAttackEndToEnd, APageNamingTheDownloadsPageLearnsNothingOfDownloads) {
+  startWithInspector();
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  const QString spy = QStringLiteral("127.0.0.1:%1").arg(server_.port());
+  ASSERT_TRUE(waitUntil([&] { return evaluate(spy, "location.hash").toString().contains("downloads"); }));
+
+  // The tool bar's downloads button, left of the theme button, opens the real page beside it.
+  const QRect frame = desktop_.geometry(window);
+  ASSERT_TRUE(activate(window));
+  ASSERT_TRUE(click(QPoint(frame.right() - 82, frame.top() + 58)));
+  ASSERT_TRUE(waitUntil([&] {
+    return evaluate(kDownloadsPage, kListedNames).toString() == "earlier.pdf";
+  })) << "the downloads page does not list the record";
+
+  // The spy starts a download itself; the downloads page shows it running, then recorded.
+  ASSERT_TRUE(evaluate(spy, "location.href = '/live.bin'; true").toBool());
+  ASSERT_TRUE(acceptSaveDialog());
+  const QString details =
+      "(document.querySelector('#download_list .download .details') || {}).textContent || ''";
+  EXPECT_TRUE(waitUntil([&] {
+    return !evaluate(kDownloadsPage, details).toString().isEmpty();
+  })) << "the running download is not shown";
+  EXPECT_TRUE(waitUntil([&] {
+    return evaluate(kDownloadsPage, kListedNames).toString() == "live.bin,earlier.pdf";
+  })) << evaluate(kDownloadsPage, kListedNames).toString().toStdString();
+
+  // Whatever the program had sent the spy was reported before this.
+  ASSERT_TRUE(evaluate(spy, "report('marker', 0); true").toBool());
+  ASSERT_TRUE(waitUntil([&] { return !reports().isEmpty(); }));
+  EXPECT_EQ(reports(), QStringList{"/report/marker?0"});
+}
+
+}  // namespace
