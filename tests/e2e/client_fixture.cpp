@@ -326,6 +326,17 @@ Window ClientFixture::otherWindow(Window known) const {
   return window;
 }
 
+Window ClientFixture::windowTitled(const QString& title) const {
+  Window window = 0;
+  waitUntil([&] {
+    for (Window w : clientWindows()) {
+      if (desktop_.title(w) == title) window = w;
+    }
+    return window != 0;
+  });
+  return window;
+}
+
 QPoint ClientFixture::tabCentre(Window window, int index) const {
   const QRect frame = desktop_.geometry(window);
   return QPoint(frame.left() + kFirstTabLeft + kTabWidth * index + kTabWidth / 2,

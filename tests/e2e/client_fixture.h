@@ -119,6 +119,8 @@ class ClientFixture : public ::testing::Test {
   Window waitForOnlyWindow() const;
   // The program's window that is not `known`, once there is one.
   Window otherWindow(Window known) const;
+  // The program's window titled `title` (a dialog, say), once there is one, or 0.
+  Window windowTitled(const QString& title) const;
   QPoint tabCentre(Window window, int index) const;
   bool waitForTitle(Window window, const QString& title);
 

@@ -134,13 +134,8 @@ class DownloadsEndToEnd : public test::ClientFixture {
   // Starts a download by address and accepts the save dialog's proposal.
   bool download(const QString& path) {
     if (!typeAddress(server_.url(path).toString())) return false;
-    Window dialog = 0;
-    if (!waitUntil([&] {
-          for (Window w : clientWindows())
-            if (desktop_.title(w) == QLatin1String("File Save")) dialog = w;
-          return dialog != 0;
-        }))
-      return false;
+    const Window dialog = windowTitled(QStringLiteral("File Save"));
+    if (!dialog) return false;
     const auto open = [&] {
       const std::vector<Window> windows = clientWindows();
       return std::find(windows.begin(), windows.end(), dialog) != windows.end();

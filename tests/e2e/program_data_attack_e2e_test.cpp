@@ -81,14 +81,8 @@ class ProgramDataAttackEndToEnd : public test::ClientFixture {
 
   // Accepts the save dialog's proposal once it shows.
   bool acceptSaveDialog() {
-    Window dialog = 0;
-    if (!waitUntil([&] {
-          for (Window w : clientWindows())
-            if (desktop_.title(w) == QLatin1String("File Save")) dialog = w;
-          return dialog != 0;
-        }))
-      return false;
-    return activate(dialog) && desktop_.xdotool({"key", "Return"});
+    const Window dialog = windowTitled(QStringLiteral("File Save"));
+    return dialog && activate(dialog) && desktop_.xdotool({"key", "Return"});
   }
 
   QStringList reports() const {
