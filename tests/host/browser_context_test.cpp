@@ -181,11 +181,41 @@ TEST_F(BrowserContextTest, OnlyADocumentOfTheDownloadsPageIsFilled) {
   int id = 10;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document);
-    scoped_refptr<fakes::FakeBrowser> page(new fakes::FakeBrowser(++id, 0x100 + id, c.document));
+    ++id;
+    scoped_refptr<fakes::FakeBrowser> page(new fakes::FakeBrowser(id, 0x100 + id, c.document));
     host->browsers[id] = page;
     context->OnSetAddress(page, L"chrome://settings/downloads");
     EXPECT_EQ(page->mainFrame->scripts.size(), c.filled ? 1u : 0u);
   }
+}
+
+// The program's loads (the address field, Home) never run a script address inside a built-in
+// page; a web page, where it reaches nothing of the program's, still runs it.
+TEST_F(BrowserContextTest, ScriptAddressesAreNotLoadedIntoBuiltInPages) {
+  context->AddNewView(L"");
+  const std::wstring script = L"javascript:magic.openFileDir('/etc')";
+  const struct {
+    const char* document;
+    std::wstring address;
+    bool loaded;
+  } cases[] = {
+      {"chrome://settings/index", script, false},
+      {"chrome://settings/downloads#x", L"  JavaScript:alert(1)", false},
+      {"chrome://settings/index", L"https://a.test/", true},
+      {"https://a.test/", script, true},
+  };
+  int id = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    ++id;
+    host->browsers[id] = new fakes::FakeBrowser(id, 0x100 + id, c.document);
+    host->loadedUrls.clear();
+    context->LoadURL(id, c.address);
+    EXPECT_EQ(host->loadedUrls.size(), c.loaded ? 1u : 0u);
+  }
+  host->loadedUrls.clear();
+  context->LoadURL(99, script);
+  EXPECT_TRUE(host->loadedUrls.empty()) << "a page the host does not know";
 }
 
 TEST_F(BrowserContextTest, WithoutAnOwnerEventsGoNowhereAndGetTheDefaultAnswers) {

@@ -32,6 +32,10 @@ class FakeHost : public vesk::QuvBrowserHost {
     record("ShowPage", {id, x, y, width, height});
   }
   void HidePage(int id) override { record("HidePage", {id}); }
+  void LoadURL(int id, const std::wstring& url) override {
+    record("LoadURL", {id});
+    loadedUrls.push_back(url);
+  }
   void UpdateZoom(int id, int direction) override { record("UpdateZoom", {id, direction}); }
   scoped_refptr<CefBrowser> GetBrowser(int id) override {
     auto found = browsers.find(id);
@@ -44,6 +48,7 @@ class FakeHost : public vesk::QuvBrowserHost {
   std::vector<std::string>* log;
   std::map<int, scoped_refptr<CefBrowser>> browsers;
   std::vector<std::wstring> newPageUrls;
+  std::vector<std::wstring> loadedUrls;
   int nextPageId = 41;
 
  private:

@@ -107,6 +107,16 @@ TEST(SettingsFallbackTest, OnlyTheUnusableKeysFallBack) {
       {"[default]\ntheme=dark, light\nlanguage=zh-TW\nhome_page=\x1b[31m\nzoom_level=nan\n",
        {"light", "zh-TW", home, 0.0},
        {"theme", "home_page", "zoom_level"}},
+      // Addresses Home cannot go to, as a script one that would run in the page Home is
+      // pressed on.
+      {"[default]\nhome_page=\"javascript:magic.openFileDir('/etc')\"\n", {"light", "zh-CN", home, 0.0},
+       {"home_page"}},
+      {"[default]\nhome_page=file:///etc/passwd\n", {"light", "zh-CN", home, 0.0}, {"home_page"}},
+      {"[default]\nhome_page=data:text/html,x\n", {"light", "zh-CN", home, 0.0}, {"home_page"}},
+      {"[default]\nhome_page=chrome://settings/downloads\n",
+       {"light", "zh-CN", "chrome://settings/downloads", 0.0},
+       {}},
+      {"[default]\nhome_page=chrome://other/page\n", {"light", "zh-CN", home, 0.0}, {"home_page"}},
   };
   for (const auto& c : cases) {
     writeConfig(c.file);

@@ -1,5 +1,6 @@
 #include "applications/client/client/browser_context_impl.h"
 
+#include <iostream>
 #include <utility>
 
 #include "applications/client/client/browser_context_impl_private.h"
@@ -313,6 +314,15 @@ void BrowserContextImpl::ShowPage(int browserId, int x, int y, int width, int he
 void BrowserContextImpl::HidePage(int browserId) { d->host->HidePage(browserId); }
 
 void BrowserContextImpl::LoadURL(int browserId, const std::wstring& url) {
+  // A script address runs in the document the page holds, which must not be a built-in page:
+  // there it would reach native code.
+  if (built_in_pages::IsScriptAddress(url)) {
+    scoped_refptr<CefBrowser> browser = d->host->GetBrowser(browserId);
+    if (!browser || built_in_pages::HoldsBuiltInPage(browser->GetMainFrame())) {
+      std::cerr << "A script address is not run in a built-in page" << std::endl;
+      return;
+    }
+  }
   d->host->LoadURL(browserId, url);
 }
 

@@ -106,6 +106,7 @@ std::string BrowserViewImpl::GetSettingsItems() {
 bool BrowserViewImpl::SetSettingsItem(std::string name, std::string value) {
   if (!d->settings) return false;
   if (name == "homepage") {
+    if (!Settings::AcceptsHomePage(fromUtf8(value))) return false;
     d->settings->SetHomePage(fromUtf8(value));
     return true;
   }

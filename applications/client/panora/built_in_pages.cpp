@@ -30,6 +30,10 @@ bool IsPage(const std::wstring& address, const std::wstring& page) {
   return onBuiltInOrigin(url) && url.path() == parsed(page).path();
 }
 
+bool IsScriptAddress(const std::wstring& address) {
+  return QUrl(QString::fromStdWString(address).trimmed()).scheme() == QLatin1String("javascript");
+}
+
 bool HoldsBuiltInPage(CefRefPtr<CefFrame> frame) { return IsBuiltInAddress(addressOf(frame)); }
 
 bool HoldsPage(CefRefPtr<CefFrame> frame, const std::wstring& page) {

@@ -22,6 +22,10 @@ bool IsBuiltInAddress(const std::wstring& address);
 // fragment.
 bool IsPage(const std::wstring& address, const std::wstring& page);
 
+// True when `address` is a script ("javascript:") address, which runs inside the document the
+// page holds rather than loading one.
+bool IsScriptAddress(const std::wstring& address);
+
 // The same for the document `frame` holds.
 bool HoldsBuiltInPage(CefRefPtr<CefFrame> frame);
 bool HoldsPage(CefRefPtr<CefFrame> frame, const std::wstring& page);

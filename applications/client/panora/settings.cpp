@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+#include "applications/client/panora/built_in_pages.h"
+
 namespace {
 
 const char kDefaultConfigResource[] = ":/resources/config.ini";
@@ -73,14 +75,8 @@ bool usableLanguage(const QVariant& value) {
           language == QLatin1String("en-US"));
 }
 
-// Whatever the user could have typed as an address: the address field completes the rest.
 bool usableHomePage(const QVariant& value) {
-  const QString address = value.toString().trimmed();
-  for (const QChar c : address) {
-    if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
-      return false;
-  }
-  return isText(value) && !address.isEmpty() && QUrl::fromUserInput(address).isValid();
+  return isText(value) && Settings::AcceptsHomePage(value.toString());
 }
 
 bool usableZoomLevel(const QVariant& value) {
@@ -135,6 +131,20 @@ Settings::Settings(QObject* parent) : QObject(parent) {
 }
 
 Settings::~Settings() = default;
+
+bool Settings::AcceptsHomePage(const QString& homePage) {
+  const QString address = homePage.trimmed();
+  for (const QChar c : address) {
+    if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+      return false;
+  }
+  if (address.isEmpty()) return false;
+  if (built_in_pages::IsBuiltInAddress(address.toStdWString())) return true;
+  // As the user could have typed it: the address field completes the rest.
+  const QUrl url = QUrl::fromUserInput(address);
+  return url.isValid() &&
+         (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
 
 QString Settings::GetHomePage() const {
   return d->read(kHomePageKey, usableHomePage).toString();

@@ -22,6 +22,10 @@ class Settings : public QObject {
 
   QString GetHomePage() const;
   void SetHomePage(const QString& homePage);
+  // Whether `homePage` is an address the user can go to from Home: an http or https one (with or
+  // without its scheme, as typed) or a built-in page. A script address would run in whatever
+  // page Home is pressed on, a built-in one too.
+  static bool AcceptsHomePage(const QString& homePage);
   QString GetTheme() const;
   void SetTheme(const QString& theme);
   QString GetLanguage() const;

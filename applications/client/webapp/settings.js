@@ -47,11 +47,13 @@
     select.value = items.language ? items.language.selected : '';
   }
 
+  // A refused home page is one Home could not go to; the message says which it can.
   function saveSetting(name, value, statusId) {
     settings.updateItem(name, value).then(function (reply) {
       var result = Page.parseJson(reply);
       var ok = Boolean(result && result.state === true);
-      showStatus(statusId, Page.text(ok ? 'saved' : 'saveFailed'), !ok);
+      var failure = name === 'homepage' ? 'homePageRefused' : 'saveFailed';
+      showStatus(statusId, Page.text(ok ? 'saved' : failure), !ok);
     });
   }
 
