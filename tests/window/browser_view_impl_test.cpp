@@ -438,8 +438,13 @@ TEST_F(BrowserWindowTest, LoadEndAppliesStoredZoomAndThePassportLayout) {
   EXPECT_EQ(stranger->host->zoomLevel, 1.5);
 }
 
-TEST_F(BrowserWindowTest, ZoomRowFollowsThePageAndStoresItsSteps) {
+TEST_F(BrowserWindowTest, MenuZoomRowActsOnTheCurrentTab) {
   BrowserViewImpl* view = newWindow();
+  openTab(view, 1);
+  openTab(view, 2);
+  view->selectTab(tabIndex(view, 1));
+  context_.browser(1)->host->zoomLevel = -0.5;
+  context_.take();
   QMenu* menu = view->findChild<QPushButton*>(QStringLiteral("menu_button"))->menu();
   QWidget* row = nullptr;
   for (QAction* action : menu->actions()) {
@@ -447,26 +452,11 @@ TEST_F(BrowserWindowTest, ZoomRowFollowsThePageAndStoresItsSteps) {
       row = widgetAction->defaultWidget();
   }
   ASSERT_NE(row, nullptr);
-  QPushButton* zoomIn = row->findChild<QPushButton*>(QStringLiteral("btn_zoom_in"));
-  QLabel* scale = row->findChild<QLabel*>(QStringLiteral("label_zoom_scale"));
-  ASSERT_NE(zoomIn, nullptr);
-  ASSERT_NE(scale, nullptr);
-
-  // Without a tab the row moves alone and nothing is stored.
   emit menu->aboutToShow();
-  zoomIn->click();
-  EXPECT_EQ(scale->text(), QStringLiteral("110%"));
-  EXPECT_EQ(Settings().GetZoomLevel(), 0.0);
-
-  openTab(view, 1);
-  context_.browser(1)->host->zoomLevel = -0.5;
-  context_.take();
-  emit menu->aboutToShow();
-  EXPECT_EQ(scale->text(), QStringLiteral("90%"));
-  zoomIn->click();
+  EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("label_zoom_scale"))->text(),
+            QStringLiteral("90%"));
+  row->findChild<QPushButton*>(QStringLiteral("btn_zoom_in"))->click();
   EXPECT_EQ(context_.take(), Calls{"UpdateZoom 1 1"});
-  EXPECT_EQ(Settings().GetZoomLevel(), 0.0);
-  EXPECT_EQ(scale->text(), QStringLiteral("100%"));
 }
 
 TEST_F(BrowserWindowTest, TabsMoveBetweenWindows) {

@@ -113,7 +113,10 @@ void BrowserViewImpl::initUI() {
   d->newTabAction = makeAction("BROWSER_VIEW_ACTION_NEWTAB");
   d->newTabAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_T));
   d->printAction = makeAction("BROWSER_VIEW_ACTION_PRINT");
-  d->zoomAction = std::make_unique<ZoomAction>();
+  d->zoom = std::make_unique<ZoomController>(d->context, d->settings.get(), [this]() -> std::optional<int> {
+    if (!d->current) return std::nullopt;
+    return d->current->browserId;
+  });
   d->downloadAction = makeAction("BROWSER_VIEW_ACTION_DOWNLOAD");
   d->cacheAction = makeAction("BROWSER_VIEW_ACTION_CACHE");
   d->settingsAction = makeAction("BROWSER_VIEW_ACTION_SETTING");
@@ -125,7 +128,7 @@ void BrowserViewImpl::initUI() {
   d->menu->addAction(d->newTabAction.get());
   d->menu->addAction(d->printAction.get());
   d->menu->addSeparator();
-  d->menu->addAction(d->zoomAction.get());
+  d->menu->addAction(d->zoom->menuRow());
   d->menu->addSeparator();
   d->menu->addAction(d->downloadAction.get());
   d->menu->addAction(d->cacheAction.get());
@@ -210,9 +213,7 @@ void BrowserViewImpl::initConnections() {
   connect(d->themeButton, &QPushButton::clicked, this, &BrowserViewImpl::switchTheme);
   connect(d->downloadButton, &QPushButton::clicked, this,
           [this] { openBuiltInPage(kDownloadsPage); });
-  connect(d->menu.get(), &QMenu::aboutToShow, this, &BrowserViewImpl::refreshZoom);
-  connect(d->zoomAction.get(), &ZoomAction::zoomdIn, this, [this] { stepZoom(+1); });
-  connect(d->zoomAction.get(), &ZoomAction::zoomdOut, this, [this] { stepZoom(-1); });
+  connect(d->menu.get(), &QMenu::aboutToShow, d->zoom.get(), &ZoomController::refresh);
   connect(d->newTabAction.get(), &QAction::triggered, this,
           [this] { addTab(d->settings->GetHomePage().toStdWString()); });
   connect(d->printAction.get(), &QAction::triggered, this, [this] {

@@ -24,7 +24,7 @@
 #include "applications/client/panora/clear_cache_callback.h"
 #include "applications/client/panora/embed_window.h"
 #include "applications/client/panora/settings.h"
-#include "applications/client/panora/zoom_action.h"
+#include "applications/client/panora/zoom_controller.h"
 #include "base/deployment_settings.h"
 #include "platform/cef_ref_ptr.h"
 #include "platform/cef_ssl_status.h"
@@ -89,7 +89,6 @@ class BrowserViewImplPrivate {
   std::unique_ptr<QMenu> menu;
   std::unique_ptr<QAction> newTabAction;
   std::unique_ptr<QAction> printAction;
-  std::unique_ptr<ZoomAction> zoomAction;
   std::unique_ptr<QAction> downloadAction;
   std::unique_ptr<QAction> cacheAction;
   std::unique_ptr<QAction> settingsAction;
@@ -106,6 +105,7 @@ class BrowserViewImplPrivate {
   bool addressSubmitted = false;
   BrowserContext* context = nullptr;
   std::unique_ptr<Settings> settings;
+  std::unique_ptr<ZoomController> zoom;
   // Made by the first cache clear and handed to every later one.
   scoped_refptr<ClearCacheCallback> clearCacheCallback;
 

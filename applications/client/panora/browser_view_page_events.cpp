@@ -123,10 +123,7 @@ void BrowserViewImpl::OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr
   scoped_refptr<CefBrowserHost> host = browser->GetHost();
   if (!host) return;
   refreshSecurityBadge(browser->GetIdentifier(), host);
-  if (!d->settings) return;
-  const double stored = d->settings->GetZoomLevel();
-  // Written as a negated equality so that a NaN on either side counts as different.
-  if (!(stored == host->GetZoomLevel())) host->SetZoomLevel(stored);
+  d->zoom->applyStoredLevel(host);
 }
 
 void BrowserViewImpl::refreshSecurityBadge(int browserId, const scoped_refptr<CefBrowserHost>& host) {
