@@ -128,13 +128,6 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   // The keyboard is with this window or one of its pages.
   bool holdsKeyboard() const;
   void switchTheme();
-  void openBuiltInPage(const std::wstring& address);
-  void onTabDraggedOut(int index);
-  void onTabDragEnded(int browserId);
-  void onTabBarReleased();
-  // The window of another viewable window whose tab bar lies under the cursor, or 0.
-  unsigned long attachTargetUnderCursor();
-  void closeWhenEmpty();
   void runInMainFrame(int browserId, const QString& script);
   // Gives the current page the page area's size, in device pixels.
   void fitCurrentPage();
