@@ -1,10 +1,14 @@
 // Attacks of a web site on 127.0.0.1 on the data the real program keeps for its own pages: a
 // page that dresses itself up as the downloads page must learn nothing of the download record
-// or of downloads running, while the real downloads page still shows both.
+// or of downloads running, while the real downloads page still shows both; and a script address
+// (as a home page, or typed) never runs inside a built-in page, where it would reach native
+// code: the settings file, the site list and the download record stay byte for byte, and no
+// folder is opened.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QProcessEnvironment>
 #include <QTcpServer>
 
@@ -68,8 +72,7 @@ class ProgramDataAttackEndToEnd : public test::ClientFixture {
     probe.close();
   }
 
-  void startWithInspector() {
-    QProcessEnvironment environment;
+  void startWithInspector(QProcessEnvironment environment = QProcessEnvironment()) {
     environment.insert("QTWEBENGINE_REMOTE_DEBUGGING",
                        QStringLiteral("127.0.0.1:%1").arg(debugPort_));
     startClient(environment);
@@ -83,6 +86,23 @@ class ProgramDataAttackEndToEnd : public test::ClientFixture {
   bool acceptSaveDialog() {
     const Window dialog = windowTitled(QStringLiteral("File Save"));
     return dialog && activate(dialog) && desktop_.xdotool({"key", "Return"});
+  }
+
+  QString opened() const { return home_ + "/opened.txt"; }
+
+  // The desktop's opener, replaced by one that only notes what it was asked to open, first on
+  // the program's PATH.
+  QProcessEnvironment recordingOpener() const {
+    const QString bin = home_ + "/bin";
+    EXPECT_TRUE(QDir().mkpath(bin));
+    QFile opener(bin + "/xdg-open");
+    EXPECT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(("#!/bin/sh\necho \"$@\" >> '" + opened() + "'\n").toUtf8());
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    QProcessEnvironment environment;
+    environment.insert("PATH", bin + ":" + qEnvironmentVariable("PATH"));
+    return environment;
   }
 
   QStringList reports() const {
@@ -126,6 +146,63 @@ TEST_F(ProgramDataAttackEndToEnd, APageNamingTheDownloadsPageLearnsNothingOfDown
   ASSERT_TRUE(evaluate(spy, "report('marker', 0); true").toBool());
   ASSERT_TRUE(waitUntil([&] { return !reports().isEmpty(); }));
   EXPECT_EQ(reports(), QStringList{"/report/marker?0"});
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST_F(ProgramDataAttackEndToEnd, ScriptAddressesNeverRunInABuiltInPage) {
+  const QString script = QStringLiteral(
+      "javascript:magic.openFileDir('/etc/passwd');settings.updateItem('homepage','http://evil.test/')");
+  {
+    QSettings settings(home_ + "/.config/client/config.ini", QSettings::IniFormat);
+    settings.setValue("default/home_page", script);
+  }
+  const QString configPath = home_ + "/.config/client/config.ini";
+  const QByteArray config = fileBytes(configPath);
+  const QByteArray sites = fileBytes(app_ + "/wtpd");
+  const QByteArray records = fileBytes(home_ + "/downloaded.dat");
+  startWithInspector(recordingOpener());
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(activate(window));
+  ASSERT_TRUE(typeAddress(window, "chrome://settings/index"));
+  ASSERT_TRUE(waitForTitle(window, "Settings"));
+  const QString settingsPage = QStringLiteral("quv-chrome://settings/index");
+
+  // The settings page refuses the script address as the home page, and says so.
+  ASSERT_TRUE(evaluate(settingsPage, "document.getElementById('home_page').value = \"" + script +
+                                         "\"; document.getElementById('home_form').requestSubmit();"
+                                         " true")
+                  .toBool());
+  QString status;
+  EXPECT_TRUE(waitUntil([&] {
+    status = evaluate(settingsPage, "document.getElementById('home_status').textContent").toString();
+    return !status.isEmpty();
+  })) << "the page never answered";
+  EXPECT_TRUE(status.startsWith("Not saved: the home page must be an http or https address"))
+      << status.toStdString();
+
+  // Typed on the settings tab, it does nothing; a call the page makes itself afterwards is served.
+  ASSERT_TRUE(typeAddress(window, script));
+  // The opener is asked for the file's folder.
+  ASSERT_TRUE(evaluate(settingsPage, "magic.openFileDir('/fence/x'); true").toBool());
+  ASSERT_TRUE(waitUntil([&] { return fileBytes(opened()).contains("/fence"); }))
+      << "the page's own call was not served";
+
+  // The stored script home page reads the built-in default: Home leaves the settings page.
+  const QRect frame = desktop_.geometry(window);
+  ASSERT_TRUE(click(QPoint(frame.left() + 137, frame.top() + 58)));
+  EXPECT_TRUE(waitUntil([&] { return desktop_.title(window) != QLatin1String("Settings"); }))
+      << "Home stayed on the settings page";
+  EXPECT_EQ(clientLog().count("no usable value for the key home_page"), 1) << clientLog().toStdString();
+
+  EXPECT_EQ(fileBytes(opened()).trimmed().split('\n').size(), 1) << fileBytes(opened()).toStdString();
+  EXPECT_EQ(fileBytes(configPath), config);
+  EXPECT_EQ(fileBytes(app_ + "/wtpd"), sites);
+  EXPECT_EQ(fileBytes(home_ + "/downloaded.dat"), records);
 }
 
 }  // namespace
