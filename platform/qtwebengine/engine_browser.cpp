@@ -299,6 +299,16 @@ void EngineBrowser::gotFocus() {
 bool EngineBrowser::acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                                             bool isMainFrame) {
   if (blockedByFilter(url, type, isMainFrame)) return false;
+  // The link of a failed load's page to its own address tries the address again in its place,
+  // as Reload does, rather than adding a second entry for it.
+  if (isMainFrame && type == QWebEnginePage::NavigationTypeLinkClicked &&
+      documents_->showsFailedLoad() && url == page_->url()) {
+    QPointer<EnginePage> page = page_;
+    QMetaObject::invokeMethod(
+        page, [page] { if (page) page->triggerAction(QWebEnginePage::Reload); },
+        Qt::QueuedConnection);
+    return false;
+  }
   if (isMainFrame) {
     const int source = navigationKind(type).transition;
     // A redirect keeps how the navigation began.
