@@ -152,7 +152,7 @@ void EngineBrowser::showDocumentFor(const QString& html, const QUrl& address) {
     return;
   }
   standIn_ = QUrl(QStringLiteral("data:text/html;charset=utf-8;base64,") +
-                      QString::fromLatin1(html.toUtf8().toBase64()));
+                  QString::fromLatin1(html.toUtf8().toBase64()));
   standInFor_ = address;
   page_->load(standIn_);
 }
