@@ -7,6 +7,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include "platform/qtwebengine/qt_text.h"
+
 namespace vesk {
 
 namespace {
@@ -44,14 +46,15 @@ DocumentTracker::DocumentTracker(QWebEnginePage* page)
 }
 
 bool DocumentTracker::takeConsoleMessage(const QString& message) {
-  // key:phase:document:address, the address holding colons of its own.
+  // key:phase:document:kind:address, the address holding colons of its own.
   const QStringList parts = message.split(QLatin1Char(':'));
-  if (parts.size() < 4 || parts[0] != key_) return false;
-  const QUrl url(parts.mid(3).join(QLatin1Char(':')));
+  if (parts.size() < 5 || parts[0] != key_) return false;
+  const bool failedLoad = parts[3] == QLatin1String("failed");
+  const QUrl url(parts.mid(4).join(QLatin1Char(':')));
   if (parts[1] == QLatin1String("created"))
-    documentCreated(parts[2], url);
+    documentCreated(parts[2], failedLoad, url);
   else
-    documentParsed(parts[2], url);
+    documentParsed(parts[2], failedLoad, url);
   return true;
 }
 
@@ -59,13 +62,16 @@ void DocumentTracker::urlChanged() {
   QPointer<DocumentTracker> self(this);
   // Asks the document the engine now shows which one it is: the same one has changed its
   // address (a fragment or the history API); a new one is reported by its probe.
-  page_->runJavaScript(QStringLiteral("[window.__veskDocument || '', location.href]"), kProbeWorld,
-                       [self](const QVariant& result) {
-                         // A page being destroyed answers every pending script with nothing.
-                         const QVariantList answer = result.toList();
-                         if (self && answer.size() == 2)
-                           self->documentSeen(answer[0].toString(), QUrl(answer[1].toString()));
-                       });
+  page_->runJavaScript(
+      QStringLiteral("[window.__veskDocument || '', location.protocol === 'chrome-error:',"
+                     " location.href]"),
+      kProbeWorld, [self](const QVariant& result) {
+        // A page being destroyed answers every pending script with nothing.
+        const QVariantList answer = result.toList();
+        if (self && answer.size() == 3)
+          self->documentSeen(answer[0].toString(), answer[1].toBool(),
+                             QUrl(answer[2].toString()));
+      });
 }
 
 void DocumentTracker::runScript(const QString& script) {
@@ -75,9 +81,26 @@ void DocumentTracker::runScript(const QString& script) {
     held_.append(script);
 }
 
-void DocumentTracker::documentCreated(const QString& document, const QUrl& url) {
+void DocumentTracker::readErrorName(std::function<void(const QString&)> done) {
+  // Chromium's page for a failed load shows the error's name in its "error-code" element.
+  page_->runJavaScript(
+      QStringLiteral("location.protocol === 'chrome-error:' && "
+                     "(document.querySelector('.error-code') || {}).textContent || ''"),
+      kProbeWorld, [done](const QVariant& result) { done(result.toString().trimmed()); });
+}
+
+void DocumentTracker::replaceFailedLoadPage(const QString& html) {
+  page_->runJavaScript(QStringLiteral("if (location.protocol === 'chrome-error:') {"
+                                      " document.open(); document.write(%1); document.close(); }")
+                           .arg(scriptStringLiteral(html)),
+                       kProbeWorld);
+}
+
+void DocumentTracker::documentCreated(const QString& document, bool failedLoad,
+                                      const QUrl& url) {
   if (document == document_) return;
   document_ = document;
+  failedLoad_ = failedLoad;
   documentUrl_ = url;
   address_ = page_->url().toString();
   // Scripts held for the previous document go with it.
@@ -86,8 +109,9 @@ void DocumentTracker::documentCreated(const QString& document, const QUrl& url) 
   emit addressChanged();
 }
 
-void DocumentTracker::documentParsed(const QString& document, const QUrl& url) {
-  documentCreated(document, url);
+void DocumentTracker::documentParsed(const QString& document, bool failedLoad,
+                                     const QUrl& url) {
+  documentCreated(document, failedLoad, url);
   if (parsed_) return;
   parsed_ = true;
   const QStringList scripts = held_;
@@ -95,18 +119,18 @@ void DocumentTracker::documentParsed(const QString& document, const QUrl& url) {
   for (const QString& script : scripts) page_->runJavaScript(script);
 }
 
-void DocumentTracker::documentSeen(const QString& document, const QUrl& url) {
+void DocumentTracker::documentSeen(const QString& document, bool failedLoad, const QUrl& url) {
   const QString address = page_->url().toString();
-  // A document without the probe (one that was there before the layer took the page, or the
-  // engine's own error page): the engine's word is all there is, and the document cannot tell
-  // when it has been parsed.
+  // A document without the probe (one that was there before the layer took the page): the
+  // engine's word is all there is, and the document cannot tell when it has been parsed.
+  if (document.isEmpty() && !document_.isEmpty()) {
+    document_.clear();
+    held_.clear();
+    parsed_ = true;
+  }
   if (document.isEmpty()) {
+    failedLoad_ = failedLoad;
     documentUrl_ = page_->url();
-    if (!document_.isEmpty()) {
-      document_.clear();
-      held_.clear();
-      parsed_ = true;
-    }
   }
   if (document == document_) {
     if (!document.isEmpty()) documentUrl_ = url;
@@ -115,7 +139,7 @@ void DocumentTracker::documentSeen(const QString& document, const QUrl& url) {
     emit addressChanged();
     return;
   }
-  documentCreated(document, url);
+  documentCreated(document, failedLoad, url);
 }
 
 }  // namespace vesk
