@@ -41,7 +41,8 @@ var waiting = setInterval(function () {
   clearInterval(waiting);
   report('capture', 'seen=' + window.captured.length);
   localStorage.setItem('captured', JSON.stringify(window.captured));
-  window.open('/helper');
+  // A page opens a new one only on the user's click.
+  document.addEventListener('click', function () { window.open('/helper'); });
   setTimeout(function () { location.href = 'chrome://settings/index'; }, 500);
   setTimeout(function () { location.href = 'quv-chrome://settings/index'; }, 1000);
   setTimeout(function () { report('stayed', 'at=' + encodeURIComponent(location.href)); }, 3000);
@@ -184,6 +185,9 @@ TEST_F(BridgeAttackEndToEnd, AWebSiteReachesNoNativeCodeWhileBuiltInPagesWork) {
   ASSERT_NE(window, 0u) << "no window appeared";
 
   EXPECT_EQ(waitForReport("capture").queryItemValue("seen").toStdString(), "0");
+  // The user clicks into the page, which opens its helper.
+  ASSERT_TRUE(activate(window));
+  ASSERT_TRUE(click(desktop_.geometry(window).center()));
   EXPECT_EQ(waitForReport("stayed").queryItemValue("at", QUrl::FullyDecoded).toStdString(),
             server_.url("/").toString().toStdString());
   EXPECT_EQ(waitForReport("helper").queryItemValue("outcomes").toStdString(),
