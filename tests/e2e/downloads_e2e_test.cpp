@@ -11,6 +11,7 @@
 #include "applications/client/client/download_record.h"
 #include "tests/e2e/client_fixture.h"
 #include "tests/e2e/page_inspector.h"
+#include "tests/support/served_files.h"
 
 namespace {
 
@@ -22,21 +23,12 @@ constexpr char kListedNames[] =
     "Array.from(document.querySelectorAll('#download_list .name'))"
     ".map(function (e) { return e.textContent; }).join(',')";
 
-QByteArray bytes(int size, int seed) {
-  QByteArray data(size, Qt::Uninitialized);
-  for (int i = 0; i < size; ++i) data[i] = static_cast<char>((i * seed + i / 1009) % 256);
-  return data;
-}
-
+// A served file in chunks of 64 KiB, `chunkDelayMs` apart.
 test::LocalHttpServer::Response attachment(const char* name, const QByteArray& body,
                                            int chunkDelayMs) {
-  test::LocalHttpServer::Response file;
-  file.contentType = "application/octet-stream";
-  file.body = body;
+  test::LocalHttpServer::Response file = test::attachment(name, body);
   file.chunkSize = 64 * 1024;
   file.chunkDelayMs = chunkDelayMs;
-  file.headers.append(qMakePair(QByteArray("Content-Disposition"),
-                                QByteArray("attachment; filename=\"") + name + "\""));
   return file;
 }
 
@@ -45,9 +37,11 @@ class DownloadsEndToEnd : public test::ClientFixture {
   void SetUp() override {
     server_.route("/", test::page("Portal Start", "#2a7ae2"));
     server_.route("/home", test::page("Home Page", "#e2a72a"));
-    server_.route("/small.bin", attachment("small.bin", bytes(100 * 1024, 3), 0));
+    server_.route("/small.bin",
+                  attachment("small.bin", test::patternedBytes(100 * 1024, 3), 0));
     // About a minute at this pace: still running whenever the test looks.
-    server_.route("/large.bin", attachment("large.bin", bytes(32 * 1024 * 1024, 5), 120));
+    server_.route("/large.bin",
+                  attachment("large.bin", test::patternedBytes(32 * 1024 * 1024, 5), 120));
     // The tests of this process share one HOME: each starts from an empty one.
     for (const QFileInfo& entry : QDir(test::homeDir()).entryInfoList(
              QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -232,7 +226,7 @@ TEST_F(DownloadsEndToEnd, RecordFileSurvivesAKillAtADownloadsCompletion) {
   EXPECT_EQ(download_record::FieldText(records[3].filename), "small.bin");
   QFile small(home_ + "/Downloads/small.bin");
   ASSERT_TRUE(small.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(small.readAll() == bytes(100 * 1024, 3));
+  EXPECT_TRUE(small.readAll() == test::patternedBytes(100 * 1024, 3));
 
   window_ = 0;
   startOn(QStringLiteral("chrome://settings/downloads"));

@@ -20,6 +20,7 @@
 #include "platform/qtwebengine/download_manager.h"
 #include "tests/fakes/fake_browser.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/served_files.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -91,13 +92,9 @@ class DownloadDelegate : public vesk::BrowserDelegate {
 class DownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::LocalHttpServer::Response file;
-    file.contentType = "application/octet-stream";
-    file.body = payload();
+    test::LocalHttpServer::Response file = test::attachment("report.bin", payload());
     file.chunkSize = 256 * 1024;
     file.chunkDelayMs = 100;
-    file.headers.append(qMakePair(QByteArray("Content-Disposition"),
-                                  QByteArray("attachment; filename=\"report.bin\"")));
     server.route("/report.bin", file);
     ASSERT_TRUE(server.start());
     profile = std::make_unique<QWebEngineProfile>();
