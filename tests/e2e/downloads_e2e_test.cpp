@@ -3,14 +3,12 @@
 // page opened again, and downloaded.dat survives the program being killed.
 #include <QJsonValue>
 #include <QProcess>
-#include <QTcpServer>
 
 #include <algorithm>
 #include <csignal>
 
 #include "applications/client/client/download_record.h"
 #include "tests/e2e/client_fixture.h"
-#include "tests/e2e/page_inspector.h"
 #include "tests/support/served_files.h"
 
 namespace {
@@ -54,17 +52,7 @@ class DownloadsEndToEnd : public test::ClientFixture {
     // Windows come and go while the test reads their properties (the save dialogs).
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     ASSERT_TRUE(QDir().mkpath(home_ + "/Downloads"));
-    // The engine's remote debugging endpoint, for reading what the pages show.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    debugPort_ = probe.serverPort();
-    probe.close();
-    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:" + QByteArray::number(debugPort_));
-  }
-
-  void TearDown() override {
-    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
-    ClientFixture::TearDown();
+    inspectPages();
   }
 
   void recordEarlierRuns() {
@@ -103,7 +91,7 @@ class DownloadsEndToEnd : public test::ClientFixture {
   }
 
   QJsonValue evaluate(const QString& expression) const {
-    return test::PageInspector(debugPort_).evaluate(kDownloadsPage, expression);
+    return evaluateInPage(kDownloadsPage, expression);
   }
 
   // Waits until the downloads page lists `names`; its last list otherwise.
@@ -143,7 +131,6 @@ class DownloadsEndToEnd : public test::ClientFixture {
            desktop_.xdotool({"key", "Return"}) && waitUntil([&] { return !open(); });
   }
 
-  quint16 debugPort_ = 0;
   Window window_ = 0;
   QRect frame_;
 };
@@ -158,10 +145,9 @@ TEST_F(DownloadsEndToEnd, PageListsEarlierRecordsHoweverItIsOpened) {
   // A link of another built-in page.
   ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
   ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
-  ASSERT_TRUE(test::PageInspector(debugPort_)
-                  .evaluate("settings/index",
-                            "var link = document.createElement('a'); link.href = 'downloads';"
-                            "document.body.appendChild(link); link.click(); true")
+  ASSERT_TRUE(evaluateInPage("settings/index",
+                             "var link = document.createElement('a'); link.href = 'downloads';"
+                             "document.body.appendChild(link); link.click(); true")
                   .toBool());
   EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by a link";
 
