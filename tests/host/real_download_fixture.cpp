@@ -38,7 +38,10 @@ void RealDownloadFixture::openPage(const QString& path) {
 
 bool RealDownloadFixture::waitForRecords(size_t count, int timeoutMs) {
   return QTest::qWaitFor(
-      [&] { return download_record::LoadRecords(download_record::kRecordFile).size() == count; },
+      [&] {
+        return download_record::ReadRecordFile(download_record::kRecordFile).records.size() ==
+               count;
+      },
       timeoutMs);
 }
 

@@ -49,7 +49,7 @@ TEST_F(RealDownloadNamesTest, DownloadsOfOneNameStartedTogetherKeepTheirOwnFiles
   EXPECT_EQ(offered, (std::set<std::wstring>{L"report(1).pdf", L"report(2).pdf",
                                              L"report(3).pdf"}));
   const std::vector<DownloadedInfo> records =
-      download_record::LoadRecords(download_record::kRecordFile);
+      download_record::ReadRecordFile(download_record::kRecordFile).records;
   std::set<int32_t> numbers;
   QSet<QByteArray> contents;
   for (size_t i = 1; i < records.size(); ++i) {

@@ -43,7 +43,7 @@ TEST_F(RealDownloadTest, SavedFileAndItsRecordOutliveTheRun) {
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll() == payload());
 
-  std::vector<DownloadedInfo> records = download_record::LoadRecords("downloaded.dat");
+  std::vector<DownloadedInfo> records = download_record::ReadRecordFile("downloaded.dat").records;
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].nID, 1);
   EXPECT_EQ(download_record::FieldText(records[0].filename), "notes.txt");
@@ -55,7 +55,7 @@ TEST_F(RealDownloadTest, SavedFileAndItsRecordOutliveTheRun) {
 
   run(2);
   EXPECT_EQ(offered, std::vector<std::wstring>{L"notes(1).txt"});
-  records = download_record::LoadRecords("downloaded.dat");
+  records = download_record::ReadRecordFile("downloaded.dat").records;
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1].nID, 2);
   EXPECT_EQ(download_record::FieldText(records[1].filename), "notes(1).txt");

@@ -104,8 +104,8 @@ TEST_F(RecordSavingTest, AFailedSaveIsLoggedAndTheRecordsAreSavedOnceTheDirector
   ASSERT_TRUE(setWritable(work, true));
   ASSERT_TRUE(download("second.bin"));
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return download_record::LoadRecords(record).size() == 2; }, 30000));
-  const std::vector<DownloadedInfo> records = download_record::LoadRecords(record);
+      [&] { return download_record::ReadRecordFile(record).records.size() == 2; }, 30000));
+  const std::vector<DownloadedInfo> records = download_record::ReadRecordFile(record).records;
   EXPECT_EQ(download_record::FieldText(records[0].filename), "first.bin");
   EXPECT_EQ(download_record::FieldText(records[1].filename), "second.bin");
   context.reset();
