@@ -29,6 +29,7 @@
 #include "applications/client/panora/browser_tab_bar.h"
 #include "applications/client/panora/browser_view_impl.h"
 #include "applications/client/panora/settings.h"
+#include "applications/client/panora/settings_items_json.h"
 #include "base/deployment_settings.h"
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"
@@ -73,7 +74,7 @@ TEST_F(BrowserWindowTest, BuildsItsGeometryWidgetsAndMenu) {
     entries << (action->isSeparator() ? QStringLiteral("-")
                                       : action->text() + action->shortcut().toString());
   EXPECT_EQ(entries, (QStringList{"Open a new tabCtrl+T", "Print", "-", "", "-", "Downloads",
-                                  "Clear cache", "-", "Setting", "About", "-", "ExitCtrl+Q"}));
+                                  "Clear cache", "-", "Settings", "About", "-", "ExitCtrl+Q"}));
 }
 
 TEST_F(BrowserWindowTest, CacheClearingKeepsOneCallbackAndNeedsNoTab) {

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-#include "applications/client/panora/browser_view_impl.h"
+#include "applications/client/panora/address_field_controller.h"
+#include "applications/client/panora/sanitize_filename.h"
+#include "applications/client/panora/settings_items_json.h"
 
 namespace {
 
@@ -34,6 +36,13 @@ TEST(AddressInput, ClassifiesTypedText) {
       {"127.0.0.1/status", "http://127.0.0.1/status"},
       {"2001:db8:0:0:0:0:0:1", "http://[2001:db8:0:0:0:0:0:1]"},
       {"FE80:0:0:0:0:0:0:1:8080/x", "http://[FE80:0:0:0:0:0:0:1]:8080/x"},
+      {"[::1]", "http://[::1]"},
+      {"[::1]:8000/path", "http://[::1]:8000/path"},
+      {"[2001:DB8::5]/a?b#c", "http://[2001:DB8::5]/a?b#c"},
+      {"[::ffff:192.0.2.1]:80", "http://[::ffff:192.0.2.1]:80"},
+      {"[::1]x", "?%5B%3A%3A1%5Dx"},
+      {"[1::2::3]", "?%5B1%3A%3A2%3A%3A3%5D"},
+      {"[]:80", "?%5B%5D%3A80"},
       {"hello world", "?hello%20world"},
       {" example.com", "?%20example.com"},
       {"example", "?example"},
