@@ -26,6 +26,18 @@ class WindowEndToEnd : public test::ClientFixture {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   }
 
+  // The program with the portal in its first tab and the home page in front in a second one; the
+  // window, or 0.
+  Window startWithTwoTabs() {
+    startClient();
+    const Window window = waitForOnlyWindow();
+    if (window == 0 || !waitForTitle(window, QStringLiteral("Portal Start")) || !activate(window) ||
+        !desktop_.xdotool({"key", "--clearmodifiers", "ctrl+t"}) ||
+        !waitForTitle(window, QStringLiteral("Home Page")))
+      return 0;
+    return window;
+  }
+
   QString address(const char* path) const {
     return QStringLiteral("127.0.0.1:%1%2").arg(server_.port()).arg(QLatin1String(path));
   }
@@ -53,15 +65,10 @@ class WindowEndToEnd : public test::ClientFixture {
 };
 
 TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
-  startClient();
-  const Window first = waitForOnlyWindow();
-  ASSERT_NE(first, 0u) << "no window appeared";
-  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Portal Start")));
-  ASSERT_TRUE(activate(first));
+  const Window first = startWithTwoTabs();
+  ASSERT_NE(first, 0u) << "no window with two tabs";
 
   // A second window, its page pushing history in the background.
-  ASSERT_TRUE(desktop_.xdotool({"key", "--clearmodifiers", "ctrl+t"}));
-  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Home Page")));
   ASSERT_TRUE(typeAddress(first, address("/push")));
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Pusher")));
   const QRect frame = desktop_.geometry(first);
@@ -139,13 +146,8 @@ TEST_F(WindowEndToEnd, APressTwoPixelsInsideTheLeftEdgeOverThePageResizes) {
 }
 
 TEST_F(WindowEndToEnd, TabDraggedOutNearTheScreensCornerMakesAWindowWhollyOnTheScreen) {
-  startClient();
-  const Window first = waitForOnlyWindow();
-  ASSERT_NE(first, 0u) << "no window appeared";
-  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Portal Start")));
-  ASSERT_TRUE(activate(first));
-  ASSERT_TRUE(desktop_.xdotool({"key", "--clearmodifiers", "ctrl+t"}));
-  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Home Page")));
+  const Window first = startWithTwoTabs();
+  ASSERT_NE(first, 0u) << "no window with two tabs";
 
   const QPoint drop(1850, 1040);
   ASSERT_TRUE(drag(tabCentre(first, 1), drop));
