@@ -245,9 +245,11 @@ TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
   const QRect frame = desktop_.geometry(window);
   ASSERT_TRUE(load(window, QStringLiteral("127.0.0.1:%1/hungry").arg(server_.port())));
 
+  // The engine lets a page's heap grow past its limit for a while before it ends the page: about
+  // a minute on the shared test machine, in the sanitizer build as in the plain one.
   ASSERT_TRUE(waitUntil([&] {
     return desktop_.title(window).startsWith(QLatin1String("RENDER_PROCESS_"));
-  })) << "the window's title stayed " << desktop_.title(window).toStdString();
+  }, 4 * test::kWaitMs)) << "the window's title stayed " << desktop_.title(window).toStdString();
   ASSERT_TRUE(waitUntil([&] {
     return test::shareOf(desktop_.screenshot(window, home_ + "/dead.png"),
                          qRgb(0xc0, 0xff, 0xee)) > 0.5;

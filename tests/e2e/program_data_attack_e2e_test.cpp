@@ -16,6 +16,7 @@
 
 #include "applications/client/client/download_record.h"
 #include "tests/e2e/page_inspector.h"
+#include "tests/support/served_files.h"
 // Last: it brings Xlib.
 #include "tests/e2e/client_fixture.h"
 
@@ -48,13 +49,10 @@ class ProgramDataAttackEndToEnd : public test::ClientFixture {
   void SetUp() override {
     server_.route("/", QByteArray(kSpy));
     server_.route("/home", test::page("Home Page", "#e2a72a"));
-    test::LocalHttpServer::Response file;
-    file.contentType = "application/octet-stream";
-    file.body = QByteArray(2 * 1024 * 1024, 'x');
+    // About two seconds at this pace: progress to watch.
+    test::LocalHttpServer::Response file = test::attachment("live.bin", QByteArray(2 << 20, 'x'));
     file.chunkSize = 64 * 1024;
     file.chunkDelayMs = 60;
-    file.headers.append(qMakePair(QByteArray("Content-Disposition"),
-                                  QByteArray("attachment; filename=\"live.bin\"")));
     server_.route("/live.bin", file);
     ClientFixture::SetUp();
     // Windows come and go while the test reads their properties (the save dialog).

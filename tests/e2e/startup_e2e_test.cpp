@@ -28,18 +28,14 @@ class ClientStart : public test::ClientFixture {
     ClientFixture::SetUp();
   }
 
-  // The window is there and a page typed into its address field loads.
+  // The window is there, and a page typed into its address field once it is active loads.
   void expectWindowAndTypedPage() {
     const Window window = waitForOnlyWindow();
     ASSERT_NE(window, 0u) << "no window appeared";
-    const QString typed = QStringLiteral("127.0.0.1:%1/typed").arg(server_.port());
-    bool loaded = false;
-    // The address field may not take keys before the window is ready: type again.
-    for (int attempt = 0; attempt < 3 && !loaded; ++attempt)
-      loaded = typeAddress(window, typed) &&
-               waitUntil([&] { return desktop_.title(window) == QLatin1String("Typed Page"); },
-                         30000);
-    EXPECT_TRUE(loaded) << "the typed page did not load";
+    ASSERT_TRUE(activate(window));
+    ASSERT_TRUE(typeAddress(window, QStringLiteral("127.0.0.1:%1/typed").arg(server_.port())));
+    EXPECT_TRUE(waitForTitle(window, QStringLiteral("Typed Page")))
+        << "the typed page did not load";
   }
 };
 
@@ -64,6 +60,9 @@ TEST_F(ClientStart, AsRootWithoutEngineVariablesItIsItsOwnEngineHelper) {
 
   // A renderer that dies takes only its page: the next address loads in a new renderer.
   ASSERT_EQ(kill(static_cast<pid_t>(renderer), SIGKILL), 0);
+  // The user types once the window has shown the page's death.
+  ASSERT_TRUE(waitUntil([&] { return desktop_.title(window) != QLatin1String("Portal Start"); }))
+      << "the dead page is still shown as alive";
   expectWindowAndTypedPage();
 
   // Closing the last window ends the program and every helper with it.
