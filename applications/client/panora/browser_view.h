@@ -43,7 +43,8 @@ class BrowserView {
   virtual std::string GetThemeName() = 0;
   // The user settings as JSON text.
   virtual std::string GetSettingsItems() = 0;
-  // Stores the home page or the language; false for any other name.
+  // Stores the home page or the language; false for any other name and when config.ini could not
+  // be written.
   virtual bool SetSettingsItem(std::string name, std::string value) = 0;
   // 1: compact sign-in layout, 2: compact 400 x 400 layout, anything else: the full layout.
   virtual void SetWindowState(int state) = 0;

@@ -105,14 +105,8 @@ std::string BrowserViewImpl::GetSettingsItems() {
 
 bool BrowserViewImpl::SetSettingsItem(std::string name, std::string value) {
   if (!d->settings) return false;
-  if (name == "homepage") {
-    d->settings->SetHomePage(fromUtf8(value));
-    return true;
-  }
-  if (name == "language") {
-    d->settings->SetLanguage(fromUtf8(value));
-    return true;
-  }
+  if (name == "homepage") return d->settings->SetHomePage(fromUtf8(value));
+  if (name == "language") return d->settings->SetLanguage(fromUtf8(value));
   return false;
 }
 
