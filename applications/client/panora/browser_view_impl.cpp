@@ -55,9 +55,7 @@ BrowserViewImpl::~BrowserViewImpl() {
   d->embedWindow = nullptr;
   delete embedWindow;
   d->clearCacheCallback = nullptr;
-  d->waiting.clear();
-  d->current = nullptr;
-  d->tabs.clear();
+  d->tabs.reset();
   d.reset();
 }
 
@@ -66,12 +64,10 @@ void BrowserViewImpl::initUI() {
 
   d->tabBar = new BrowserTabBar(this);
   d->tabBar->setObjectName(QStringLiteral("browser_tab_bar"));
-  connect(d->tabBar, &QTabBar::tabBarClicked, this, &BrowserViewImpl::selectTab);
-  connect(d->tabBar, &QTabBar::tabCloseRequested, this, &BrowserViewImpl::closeTab);
 
   d->newTabButton = makeButton("newtab_button", "BROWSER_VIEW_BTN_NEWTAB", this, true);
   connect(d->newTabButton, &QPushButton::clicked, this,
-          [this] { addTab(d->settings->GetHomePage().toStdWString()); });
+          [this] { d->tabs->addTab(d->settings->GetHomePage().toStdWString()); });
 
   QPushButton* minimizeButton = makeButton("minimize_button", "BROWSER_VIEW_BTN_MIN", this, false);
   QPushButton* maximizeButton = makeButton("maximize_button", "BROWSER_VIEW_BTN_MAX", this, false);
@@ -113,7 +109,8 @@ void BrowserViewImpl::initUI() {
   d->newTabAction = makeAction("BROWSER_VIEW_ACTION_NEWTAB");
   d->newTabAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_T));
   d->printAction = makeAction("BROWSER_VIEW_ACTION_PRINT");
-  d->zoomAction = std::make_unique<ZoomAction>();
+  d->zoom = std::make_unique<ZoomController>(
+      d->context, d->settings.get(), [this] { return d->tabs->currentPage(); });
   d->downloadAction = makeAction("BROWSER_VIEW_ACTION_DOWNLOAD");
   d->cacheAction = makeAction("BROWSER_VIEW_ACTION_CACHE");
   d->settingsAction = makeAction("BROWSER_VIEW_ACTION_SETTING");
@@ -125,7 +122,7 @@ void BrowserViewImpl::initUI() {
   d->menu->addAction(d->newTabAction.get());
   d->menu->addAction(d->printAction.get());
   d->menu->addSeparator();
-  d->menu->addAction(d->zoomAction.get());
+  d->menu->addAction(d->zoom->menuRow());
   d->menu->addSeparator();
   d->menu->addAction(d->downloadAction.get());
   d->menu->addAction(d->cacheAction.get());
@@ -156,6 +153,7 @@ void BrowserViewImpl::initUI() {
   toolLayout->addWidget(d->menuButton);
 
   initPageArea();
+  d->tabs = std::make_unique<TabController>(d->context, this, d->tabBar, d->embedWindow);
 
   auto* pageLayout = new QHBoxLayout();
   pageLayout->setObjectName(QStringLiteral("browser_layout"));
@@ -189,39 +187,39 @@ void BrowserViewImpl::initPageArea() {
 }
 
 void BrowserViewImpl::initConnections() {
-  connect(d->tabBar, &BrowserTabBar::draggedOut, this, &BrowserViewImpl::onTabDraggedOut);
-  connect(d->tabBar, &BrowserTabBar::draggedRelease, this, &BrowserViewImpl::onTabBarReleased);
+  connect(d->tabs.get(), &TabController::tabShown, this, [this](const TabRecord& tab) {
+    d->addressEdit->UpdateAddress(QString::fromStdWString(tab.page.url), tab.page.sslStatus);
+    setTitle(tab.page.title);
+  });
   connect(d->addressEdit, &QLineEdit::returnPressed, this, &BrowserViewImpl::onAddressEntered);
   connect(d->addressEdit, &AddressEdit::enteredInput, this, &BrowserViewImpl::onAddressFocused);
   connect(d->addressEdit, &QLineEdit::textEdited, this, [this] { d->addressSubmitted = false; });
   connect(d->addressEdit, &QLineEdit::editingFinished, this,
           &BrowserViewImpl::showTabAddressAfterEditing);
   connect(d->backButton, &QPushButton::clicked, this, [this] {
-    if (d->current) d->context->GoBack(d->current->browserId);
+    if (TabRecord* tab = d->tabs->current()) d->context->GoBack(tab->page.browserId);
   });
   connect(d->forwardButton, &QPushButton::clicked, this, [this] {
-    if (d->current) d->context->GoForward(d->current->browserId);
+    if (TabRecord* tab = d->tabs->current()) d->context->GoForward(tab->page.browserId);
   });
   connect(d->reloadButton, &QPushButton::clicked, this, [this] {
-    if (d->current) d->context->ReLoad(d->current->browserId);
+    if (TabRecord* tab = d->tabs->current()) d->context->ReLoad(tab->page.browserId);
   });
   connect(d->homeButton, &QPushButton::clicked, this,
           [this] { LoadUrl(d->settings->GetHomePage().toStdWString()); });
   connect(d->themeButton, &QPushButton::clicked, this, &BrowserViewImpl::switchTheme);
   connect(d->downloadButton, &QPushButton::clicked, this,
-          [this] { openBuiltInPage(kDownloadsPage); });
-  connect(d->menu.get(), &QMenu::aboutToShow, this, &BrowserViewImpl::refreshZoom);
-  connect(d->zoomAction.get(), &ZoomAction::zoomdIn, this, [this] { stepZoom(+1); });
-  connect(d->zoomAction.get(), &ZoomAction::zoomdOut, this, [this] { stepZoom(-1); });
+          [this] { d->tabs->openBuiltInPage(kDownloadsPage); });
+  connect(d->menu.get(), &QMenu::aboutToShow, d->zoom.get(), &ZoomController::refresh);
   connect(d->newTabAction.get(), &QAction::triggered, this,
-          [this] { addTab(d->settings->GetHomePage().toStdWString()); });
+          [this] { d->tabs->addTab(d->settings->GetHomePage().toStdWString()); });
   connect(d->printAction.get(), &QAction::triggered, this, [this] {
-    if (d->current) d->context->PrintPage(d->current->browserId);
+    if (TabRecord* tab = d->tabs->current()) d->context->PrintPage(tab->page.browserId);
   });
   connect(d->downloadAction.get(), &QAction::triggered, this,
-          [this] { openBuiltInPage(kDownloadsPage); });
+          [this] { d->tabs->openBuiltInPage(kDownloadsPage); });
   connect(d->settingsAction.get(), &QAction::triggered, this,
-          [this] { openBuiltInPage(kSettingsPage); });
+          [this] { d->tabs->openBuiltInPage(kSettingsPage); });
   connect(d->exitAction.get(), &QAction::triggered, this, [this] { d->context->QuitApplication(); });
   connect(d->cacheAction.get(), &QAction::triggered, this, [this] {
     if (!d->clearCacheCallback) d->clearCacheCallback = new ClearCacheCallback;
@@ -260,9 +258,11 @@ void BrowserViewImpl::resizeEvent(QResizeEvent* event) {
 }
 
 void BrowserViewImpl::fitCurrentPage() {
-  if (!d->current || !d->embedWindow) return;
-  const QRect area = scaledGeometry(d->embedWindow);
-  d->context->InvalidateView(d->current->browserId, 0, 0, area.width(), area.height());
+  if (!d->embedWindow) return;
+  TabRecord* tab = d->tabs->current();
+  if (!tab) return;
+  const QSize area = d->embedWindow->deviceSize();
+  d->context->InvalidateView(tab->page.browserId, 0, 0, area.width(), area.height());
 }
 
 void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {
@@ -270,7 +270,7 @@ void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {
   if (modifiers == Qt::NoModifier) {
     switch (event->key()) {
       case Qt::Key_F5:
-        if (d->current) d->context->ReLoad(d->current->browserId);
+        if (TabRecord* tab = d->tabs->current()) d->context->ReLoad(tab->page.browserId);
         break;
       case Qt::Key_F11:
         showFullScreen();
@@ -288,13 +288,13 @@ void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {
 }
 
 void BrowserViewImpl::closeEvent(QCloseEvent* event) {
-  if (d->tabs.empty()) {
+  if (d->tabs->empty()) {
     event->accept();
     return;
   }
   // The window goes once the engine has closed every page.
   event->ignore();
-  closeAllTabs();
+  d->tabs->closeAllTabs();
 }
 
 // ---- Identity ----
@@ -304,5 +304,48 @@ void BrowserViewImpl::OnCloseView() { close(); }
 unsigned long BrowserViewImpl::GetViewHandle() { return winId(); }
 
 unsigned long BrowserViewImpl::GetContanierHandle() { return d->embedWindow->winId(); }
+
+// ---- Tabs ----
+
+bool BrowserViewImpl::addTab(const std::wstring& url) {
+  d->tabs->addTab(url);
+  return true;
+}
+
+void BrowserViewImpl::selectTab(int index) { d->tabs->selectTab(index); }
+
+void BrowserViewImpl::sortTopTab() { d->tabs->sortTopTab(); }
+
+void BrowserViewImpl::closeTab(int index) { d->tabs->closeTab(index); }
+
+void BrowserViewImpl::closeAllTabs() { d->tabs->closeAllTabs(); }
+
+void BrowserViewImpl::closePage(int id) { d->tabs->closePage(id); }
+
+void BrowserViewImpl::detachTab(int index, unsigned long target) {
+  d->tabs->detachTab(index, target);
+}
+
+int BrowserViewImpl::getTabbarIndexByData(int id) const { return d->tabs->indexOf(id); }
+
+void BrowserViewImpl::OnBrowserCreated(scoped_refptr<CefBrowser> browser) {
+  d->tabs->pageCreated(browser);
+}
+
+void BrowserViewImpl::OnPopupCreated(scoped_refptr<CefBrowser> browser) {
+  d->tabs->popupCreated(browser);
+}
+
+void BrowserViewImpl::OnBrowserClosed(scoped_refptr<CefBrowser> browser) {
+  d->tabs->pageClosed(browser);
+}
+
+void BrowserViewImpl::OnNewPage(scoped_refptr<CefBrowser>, const std::wstring& url) {
+  d->tabs->addTab(url);
+}
+
+void BrowserViewImpl::AttachBrowser(BrowserInfo info) { d->tabs->attach(info); }
+
+QuvRect BrowserViewImpl::GetAttachRect() { return d->tabs->attachRect(); }
 
 BrowserView* CreateBrowserView(BrowserContext* context) { return new BrowserViewImpl(context); }

@@ -32,10 +32,6 @@ QString sanitizeFilename(QString name);
 std::string settingsItemsJson(const QString& homePage, const QString& language,
                               const QString& theme);
 
-// The zoom row's step for an engine zoom level (factor 1.2 ^ level): the step whose label is
-// nearest to the page's zoom.
-int zoomIndexForLevel(double level);
-
 // One top-level browser window: title bar with tabs, tool bar with the address field, menu, and
 // the page area that holds the native windows of its pages.
 class BrowserViewImpl : public FramelessWidget, public BrowserView {
@@ -59,7 +55,6 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   void closePage(int id);
   void detachTab(int index, unsigned long target);
   int getTabbarIndexByData(int id) const;
-  void flushZoomLevel(int browserId);
 
   // Portal sign-in with the passport's code: the exchange, then the permission lookup; uses
   // nothing of the window. "-1" when no varkonId came back, "-5" when a request timed out. The
@@ -133,15 +128,6 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   // The keyboard is with this window or one of its pages.
   bool holdsKeyboard() const;
   void switchTheme();
-  void openBuiltInPage(const std::wstring& address);
-  void onTabDraggedOut(int index);
-  void onTabDragEnded(int browserId);
-  void onTabBarReleased();
-  void refreshZoom();
-  void stepZoom(int delta);
-  // The window of another viewable window whose tab bar lies under the cursor, or 0.
-  unsigned long attachTargetUnderCursor();
-  void closeWhenEmpty();
   void runInMainFrame(int browserId, const QString& script);
   // Gives the current page the page area's size, in device pixels.
   void fitCurrentPage();

@@ -43,19 +43,8 @@ void BrowserViewImpl::OnBrowserClosing(scoped_refptr<CefBrowser>) {}
 void BrowserViewImpl::OnSetTitle(scoped_refptr<CefBrowser> browser, const std::wstring& title) {
   if (!browser) return;
   const int id = browser->GetIdentifier();
-  if (TabBundle* bundle = d->find(id)) {
-    bundle->title = title;
-    const int index = getTabbarIndexByData(id);
-    if (index != -1) {
-      d->tabBar->setTabIcon(index, QIcon(QString::fromLatin1(kTabIcon)));
-      if (!title.empty()) {
-        const QString text = QString::fromStdWString(title);
-        d->tabBar->setTabText(index, text);
-        d->tabBar->setTabToolTip(index, text);
-      }
-    }
-  }
-  if (d->isCurrent(id)) setTitle(title);
+  d->tabs->showTitle(id, title);
+  if (d->tabs->isCurrent(id)) setTitle(title);
 }
 
 void BrowserViewImpl::OnSetAddress(scoped_refptr<CefBrowser> browser, const std::wstring& url) {
@@ -67,18 +56,18 @@ void BrowserViewImpl::OnSetAddress(scoped_refptr<CefBrowser> browser, const std:
     return;
   const int id = browser->GetIdentifier();
   scoped_refptr<CefBrowserHost> host = browser->GetHost();
-  TabBundle* bundle = d->find(id);
+  TabRecord* bundle = d->tabs->find(id);
   if (bundle && url.size() <= kMaxStoredAddress) {
-    bundle->url = url;
+    bundle->page.url = url;
     if (host) {
       if (scoped_refptr<CefNavigationEntry> entry = host->GetVisibleNavigationEntry())
-        bundle->sslStatus = entry->GetSSLStatus();
+        bundle->page.sslStatus = entry->GetSSLStatus();
     }
   }
   // A page only takes the keyboard from the user when it is what the user looks at, and never
   // out of the address field while the user types there.
-  if (!d->isCurrent(id) || addressBeingEdited()) return;
-  d->addressEdit->UpdateAddress(address, d->current->sslStatus);
+  if (!d->tabs->isCurrent(id) || addressBeingEdited()) return;
+  d->addressEdit->UpdateAddress(address, d->tabs->current()->page.sslStatus);
   if (host && holdsKeyboard()) host->SetFocus(true);
 }
 
@@ -93,22 +82,16 @@ void BrowserViewImpl::OnSetFavicon(scoped_refptr<CefBrowser> browser,
   png->GetData(bytes.data(), static_cast<size_t>(bytes.size()), 0);
   QPixmap pixmap;
   pixmap.loadFromData(bytes);
-  const int id = browser->GetIdentifier();
-  TabBundle* bundle = d->find(id);
-  if (!bundle) return;
-  bundle->faviconUrl = iconUrl.ToWString();
-  const int index = getTabbarIndexByData(id);
-  if (index != -1 && !iconUrl.empty()) d->tabBar->setTabIcon(index, QIcon(pixmap));
+  d->tabs->showIcon(browser->GetIdentifier(), iconUrl.ToWString(), QIcon(pixmap));
 }
 
 void BrowserViewImpl::OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame>,
                                   cef_transition_type_t transition) {
-  if (!browser || transition != TT_LINK || !d->current) return;
+  if (!browser || transition != TT_LINK || !d->tabs->current()) return;
   const int id = browser->GetIdentifier();
-  if (d->current->browserId == id) return;
+  if (d->tabs->isCurrent(id)) return;
   // A link followed in a background page brings its tab forward.
-  const int index = getTabbarIndexByData(id);
-  if (index != -1) selectTab(index);
+  d->tabs->selectPage(id);
 }
 
 void BrowserViewImpl::OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
@@ -123,26 +106,23 @@ void BrowserViewImpl::OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr
   scoped_refptr<CefBrowserHost> host = browser->GetHost();
   if (!host) return;
   refreshSecurityBadge(browser->GetIdentifier(), host);
-  if (!d->settings) return;
-  const double stored = d->settings->GetZoomLevel();
-  // Written as a negated equality so that a NaN on either side counts as different.
-  if (!(stored == host->GetZoomLevel())) host->SetZoomLevel(stored);
+  d->zoom->applyStoredLevel(host);
 }
 
 void BrowserViewImpl::refreshSecurityBadge(int browserId, const scoped_refptr<CefBrowserHost>& host) {
-  TabBundle* bundle = d->find(browserId);
+  TabRecord* bundle = d->tabs->find(browserId);
   if (!bundle) return;
   // Content the page pulled in after its address was reported (an http image on an https page)
   // changes its security state.
   scoped_refptr<CefNavigationEntry> entry = host->GetVisibleNavigationEntry();
   if (!entry) return;
-  bundle->sslStatus = entry->GetSSLStatus();
-  if (d->isCurrent(browserId) && !addressBeingEdited())
-    d->addressEdit->UpdateAddress(d->addressEdit->text(), bundle->sslStatus);
+  bundle->page.sslStatus = entry->GetSSLStatus();
+  if (d->tabs->isCurrent(browserId) && !addressBeingEdited())
+    d->addressEdit->UpdateAddress(d->addressEdit->text(), bundle->page.sslStatus);
 }
 
 void BrowserViewImpl::OnSetFullscreen(scoped_refptr<CefBrowser> browser, bool fullscreen) {
-  if (!browser || !d->find(browser->GetIdentifier())) return;
+  if (!browser || !d->tabs->find(browser->GetIdentifier())) return;
   fullscreen ? showFullScreen() : showNormal();
 }
 

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
 
 #include <json/json.h>
@@ -21,12 +20,6 @@
 #include "platform/cef_process.h"
 
 using namespace browser_view_impl;
-
-namespace {
-
-const int kDeferredTabDelayMs = 100;
-
-}  // namespace
 
 QString sanitizeFilename(QString name) {
   static const QRegularExpression forbidden(R"([\\/:*?"<>|])");
@@ -62,13 +55,7 @@ std::string settingsItemsJson(const QString& homePage, const QString& language,
 
 // ---- Window services ----
 
-void BrowserViewImpl::LoadUrl(std::wstring url) {
-  if (d->current) {
-    d->context->LoadURL(d->current->browserId, url);
-    return;
-  }
-  QTimer::singleShot(kDeferredTabDelayMs, this, [this, url] { addTab(url); });
-}
+void BrowserViewImpl::LoadUrl(std::wstring url) { d->tabs->load(url); }
 
 std::wstring BrowserViewImpl::GetSaveFilePath(std::wstring suggestedName) {
   if (!CefCurrentlyOn(TID_UI)) {

@@ -77,8 +77,9 @@ bool BrowserViewImpl::addressBeingEdited() const {
 }
 
 void BrowserViewImpl::showTabAddressAfterEditing() {
-  if (addressBeingEdited() || d->addressSubmitted || !d->current) return;
-  d->addressEdit->UpdateAddress(QString::fromStdWString(d->current->url), d->current->sslStatus);
+  const TabRecord* tab = d->tabs->current();
+  if (addressBeingEdited() || d->addressSubmitted || !tab) return;
+  d->addressEdit->UpdateAddress(QString::fromStdWString(tab->page.url), tab->page.sslStatus);
 }
 
 bool BrowserViewImpl::holdsKeyboard() const {
@@ -88,19 +89,20 @@ bool BrowserViewImpl::holdsKeyboard() const {
   // A page's native window is a window of its own to Qt, and what has the keyboard may be a
   // window nested inside it.
   for (const QWindow* window = focused; window; window = window->parent()) {
-    for (const auto& entry : d->tabs) {
-      if (entry.second->windowHandle == static_cast<unsigned long>(window->winId())) return true;
+    for (const TabRecord* tab : d->tabs->records()) {
+      if (tab->page.windowHandle == static_cast<unsigned long>(window->winId())) return true;
     }
   }
   return false;
 }
 
 void BrowserViewImpl::releasePageFocus() {
-  if (!d->current) return;
-  scoped_refptr<CefBrowser> browser = d->context->GetBrowser(d->current->browserId);
+  const TabRecord* tab = d->tabs->current();
+  if (!tab) return;
+  scoped_refptr<CefBrowser> browser = d->context->GetBrowser(tab->page.browserId);
   if (!browser) return;
   if (scoped_refptr<CefBrowserHost> host = browser->GetHost()) host->SetFocus(false);
-  runInMainFrame(d->current->browserId, QString::fromUtf8(kFocusReleaseScript));
+  runInMainFrame(tab->page.browserId, QString::fromUtf8(kFocusReleaseScript));
 }
 
 void BrowserViewImpl::runInMainFrame(int browserId, const QString& script) {
@@ -122,9 +124,9 @@ void BrowserViewImpl::switchTheme() {
       (QStringLiteral("http://") + fromUtf8(deployment().navigationServiceHost()) +
        QStringLiteral("/admin/navigation"))
           .toStdWString();
-  for (const auto& entry : d->tabs) {
-    const std::wstring& url = entry.second->url;
+  for (const TabRecord* tab : d->tabs->records()) {
+    const std::wstring& url = tab->page.url;
     if (!url.empty() && url.compare(0, navigation.size(), navigation) == 0)
-      runInMainFrame(entry.first, script);
+      runInMainFrame(tab->page.browserId, script);
   }
 }
