@@ -25,6 +25,8 @@ class BrowserView {
 
   // Closes the window as its close button does.
   virtual void OnCloseView() = 0;
+  // Asks the user whether to quit although `count` downloads are running or paused; true to quit.
+  virtual bool ConfirmQuitWithDownloads(int /*count*/) { return true; }
   // X11 id of the top-level window.
   virtual unsigned long GetViewHandle() = 0;
   // X11 id of the page area's container, the parent of every page's native window.
