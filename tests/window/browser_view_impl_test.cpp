@@ -29,6 +29,7 @@
 #include "applications/client/panora/browser_tab_bar.h"
 #include "applications/client/panora/browser_view_impl.h"
 #include "applications/client/panora/settings.h"
+#include "applications/client/panora/settings_items_json.h"
 #include "base/deployment_settings.h"
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"

@@ -4,7 +4,9 @@
 
 #include <QString>
 
-#include "applications/client/panora/browser_view_impl.h"
+#include "applications/client/panora/address_field_controller.h"
+#include "applications/client/panora/sanitize_filename.h"
+#include "applications/client/panora/settings_items_json.h"
 
 namespace {
 

@@ -1,25 +1,57 @@
 #include "applications/client/panora/browser_view_impl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDesktopWidget>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QStyleOption>
+#include <QUrl>
 #include <QVBoxLayout>
 
-#include "applications/client/panora/browser_view_impl_private.h"
-#include "applications/client/panora/message_dialog.h"
-#include "applications/client/panora/panora.h"
-#include "applications/client/panora/translator.h"
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <cstdlib>
 
-using namespace browser_view_impl;
+#include "applications/client/panora/address_edit.h"
+#include "applications/client/panora/address_field_controller.h"
+#include "applications/client/panora/browser_context.h"
+#include "applications/client/panora/browser_tab_bar.h"
+#include "applications/client/panora/clear_cache_callback.h"
+#include "applications/client/panora/embed_window.h"
+#include "applications/client/panora/message_dialog.h"
+#include "applications/client/panora/page_event_router.h"
+#include "applications/client/panora/panora.h"
+#include "applications/client/panora/portal_sign_in.h"
+#include "applications/client/panora/sanitize_filename.h"
+#include "applications/client/panora/settings.h"
+#include "applications/client/panora/settings_items_json.h"
+#include "applications/client/panora/tab_controller.h"
+#include "applications/client/panora/tab_record.h"
+#include "applications/client/panora/theme_switcher.h"
+#include "applications/client/panora/translator.h"
+#include "applications/client/panora/zoom_controller.h"
+#include "base/deployment_settings.h"
+#include "platform/cef_process.h"
 
 namespace {
 
 const wchar_t kDownloadsPage[] = L"chrome://settings/downloads";
 const wchar_t kSettingsPage[] = L"chrome://settings/index";
+
+QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 QPushButton* makeButton(const char* objectName, const char* tipKey, QWidget* parent, bool flat) {
   auto* button = new QPushButton(parent);
@@ -30,6 +62,43 @@ QPushButton* makeButton(const char* objectName, const char* tipKey, QWidget* par
 }
 
 }  // namespace
+
+class BrowserViewImplPrivate {
+ public:
+  QFrame* titleBar = nullptr;
+  QFrame* toolBar = nullptr;
+  QPushButton* backButton = nullptr;
+  QPushButton* forwardButton = nullptr;
+  QPushButton* reloadButton = nullptr;
+  QPushButton* homeButton = nullptr;
+  QPushButton* downloadButton = nullptr;
+  QPushButton* themeButton = nullptr;
+  QPushButton* menuButton = nullptr;
+  AddressEdit* addressEdit = nullptr;
+  QPushButton* newTabButton = nullptr;
+  // The menu and its entries have no Qt parent; they live as long as the window.
+  std::unique_ptr<QMenu> menu;
+  std::unique_ptr<QAction> newTabAction;
+  std::unique_ptr<QAction> printAction;
+  std::unique_ptr<QAction> downloadAction;
+  std::unique_ptr<QAction> cacheAction;
+  std::unique_ptr<QAction> settingsAction;
+  std::unique_ptr<QAction> aboutAction;
+  std::unique_ptr<QAction> exitAction;
+  BrowserTabBar* tabBar = nullptr;
+  EmbedWindow* embedWindow = nullptr;
+  QWidget* container = nullptr;
+  BrowserContext* context = nullptr;
+  std::unique_ptr<Settings> settings;
+  // The collaborators the window delegates to, in the order they are made.
+  std::unique_ptr<ZoomController> zoom;
+  std::unique_ptr<TabController> tabs;
+  std::unique_ptr<AddressFieldController> address;
+  std::unique_ptr<PageEventRouter> pageEvents;
+  std::unique_ptr<ThemeSwitcher> theme;
+  // Made by the first cache clear and handed to every later one.
+  scoped_refptr<ClearCacheCallback> clearCacheCallback;
+};
 
 BrowserViewImpl::BrowserViewImpl(BrowserContext* context, QWidget* parent)
     : FramelessWidget(parent), d(std::make_unique<BrowserViewImplPrivate>()) {
@@ -49,7 +118,8 @@ BrowserViewImpl::BrowserViewImpl(BrowserContext* context, QWidget* parent)
 
 BrowserViewImpl::~BrowserViewImpl() {
   // The field loses its focus while the widgets go, after the window's state has gone.
-  d->addressEdit->disconnect(this);
+  d->pageEvents.reset();
+  d->address.reset();
   // The page area goes first, before the widgets that embed it.
   EmbedWindow* embedWindow = d->embedWindow;
   d->embedWindow = nullptr;
@@ -154,6 +224,10 @@ void BrowserViewImpl::initUI() {
 
   initPageArea();
   d->tabs = std::make_unique<TabController>(d->context, this, d->tabBar, d->embedWindow);
+  d->address = std::make_unique<AddressFieldController>(d->context, d->addressEdit, d->tabs.get());
+  d->pageEvents = std::make_unique<PageEventRouter>(this, d->tabs.get(), d->address.get(),
+                                                    d->zoom.get());
+  d->theme = std::make_unique<ThemeSwitcher>(d->context, d->settings.get(), d->tabs.get());
 
   auto* pageLayout = new QHBoxLayout();
   pageLayout->setObjectName(QStringLiteral("browser_layout"));
@@ -186,36 +260,29 @@ void BrowserViewImpl::initPageArea() {
   connect(d->embedWindow, &QWindow::heightChanged, this, &BrowserViewImpl::fitCurrentPage);
 }
 
+std::function<void()> BrowserViewImpl::onCurrentPage(void (BrowserContext::*command)(int)) {
+  return [this, command] {
+    if (const std::optional<int> page = d->tabs->currentPage()) (d->context->*command)(*page);
+  };
+}
+
 void BrowserViewImpl::initConnections() {
-  connect(d->tabs.get(), &TabController::tabShown, this, [this](const TabRecord& tab) {
-    d->addressEdit->UpdateAddress(QString::fromStdWString(tab.page.url), tab.page.sslStatus);
-    setTitle(tab.page.title);
-  });
-  connect(d->addressEdit, &QLineEdit::returnPressed, this, &BrowserViewImpl::onAddressEntered);
-  connect(d->addressEdit, &AddressEdit::enteredInput, this, &BrowserViewImpl::onAddressFocused);
-  connect(d->addressEdit, &QLineEdit::textEdited, this, [this] { d->addressSubmitted = false; });
-  connect(d->addressEdit, &QLineEdit::editingFinished, this,
-          &BrowserViewImpl::showTabAddressAfterEditing);
-  connect(d->backButton, &QPushButton::clicked, this, [this] {
-    if (TabRecord* tab = d->tabs->current()) d->context->GoBack(tab->page.browserId);
-  });
-  connect(d->forwardButton, &QPushButton::clicked, this, [this] {
-    if (TabRecord* tab = d->tabs->current()) d->context->GoForward(tab->page.browserId);
-  });
-  connect(d->reloadButton, &QPushButton::clicked, this, [this] {
-    if (TabRecord* tab = d->tabs->current()) d->context->ReLoad(tab->page.browserId);
-  });
+  connect(d->pageEvents.get(), &PageEventRouter::fullScreenRequested, this,
+          [this](bool fullScreen) { fullScreen ? showFullScreen() : showNormal(); });
+  connect(d->pageEvents.get(), &PageEventRouter::closeRequested, this, &QWidget::close);
+  connect(d->backButton, &QPushButton::clicked, this, onCurrentPage(&BrowserContext::GoBack));
+  connect(d->forwardButton, &QPushButton::clicked, this, onCurrentPage(&BrowserContext::GoForward));
+  connect(d->reloadButton, &QPushButton::clicked, this, onCurrentPage(&BrowserContext::ReLoad));
   connect(d->homeButton, &QPushButton::clicked, this,
           [this] { LoadUrl(d->settings->GetHomePage().toStdWString()); });
-  connect(d->themeButton, &QPushButton::clicked, this, &BrowserViewImpl::switchTheme);
+  connect(d->themeButton, &QPushButton::clicked, this, [this] { d->theme->switchTheme(); });
   connect(d->downloadButton, &QPushButton::clicked, this,
           [this] { d->tabs->openBuiltInPage(kDownloadsPage); });
   connect(d->menu.get(), &QMenu::aboutToShow, d->zoom.get(), &ZoomController::refresh);
   connect(d->newTabAction.get(), &QAction::triggered, this,
           [this] { d->tabs->addTab(d->settings->GetHomePage().toStdWString()); });
-  connect(d->printAction.get(), &QAction::triggered, this, [this] {
-    if (TabRecord* tab = d->tabs->current()) d->context->PrintPage(tab->page.browserId);
-  });
+  connect(d->printAction.get(), &QAction::triggered, this,
+          onCurrentPage(&BrowserContext::PrintPage));
   connect(d->downloadAction.get(), &QAction::triggered, this,
           [this] { d->tabs->openBuiltInPage(kDownloadsPage); });
   connect(d->settingsAction.get(), &QAction::triggered, this,
@@ -259,10 +326,10 @@ void BrowserViewImpl::resizeEvent(QResizeEvent* event) {
 
 void BrowserViewImpl::fitCurrentPage() {
   if (!d->embedWindow) return;
-  TabRecord* tab = d->tabs->current();
-  if (!tab) return;
+  const std::optional<int> page = d->tabs->currentPage();
+  if (!page) return;
   const QSize area = d->embedWindow->deviceSize();
-  d->context->InvalidateView(tab->page.browserId, 0, 0, area.width(), area.height());
+  d->context->InvalidateView(*page, 0, 0, area.width(), area.height());
 }
 
 void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {
@@ -270,7 +337,7 @@ void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {
   if (modifiers == Qt::NoModifier) {
     switch (event->key()) {
       case Qt::Key_F5:
-        if (TabRecord* tab = d->tabs->current()) d->context->ReLoad(tab->page.browserId);
+        onCurrentPage(&BrowserContext::ReLoad)();
         break;
       case Qt::Key_F11:
         showFullScreen();
@@ -363,5 +430,150 @@ void BrowserViewImpl::OnNewPage(scoped_refptr<CefBrowser>, const std::wstring& u
 void BrowserViewImpl::AttachBrowser(BrowserInfo info) { d->tabs->attach(info); }
 
 QuvRect BrowserViewImpl::GetAttachRect() { return d->tabs->attachRect(); }
+
+// ---- Page events ----
+
+void BrowserViewImpl::OnBrowserClosing(scoped_refptr<CefBrowser>) {}
+
+void BrowserViewImpl::OnSetTitle(scoped_refptr<CefBrowser> browser, const std::wstring& title) {
+  d->pageEvents->titleChanged(browser, title);
+}
+
+void BrowserViewImpl::OnSetAddress(scoped_refptr<CefBrowser> browser, const std::wstring& url) {
+  d->pageEvents->addressChanged(browser, url);
+}
+
+void BrowserViewImpl::OnSetFavicon(scoped_refptr<CefBrowser> browser,
+                                   scoped_refptr<CefImage> image, const CefString& iconUrl) {
+  d->pageEvents->faviconChanged(browser, image, iconUrl);
+}
+
+void BrowserViewImpl::OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame>,
+                                  cef_transition_type_t transition) {
+  d->pageEvents->loadStarted(browser, transition);
+}
+
+void BrowserViewImpl::OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
+                                int) {
+  d->pageEvents->loadEnded(browser, frame);
+}
+
+void BrowserViewImpl::OnSetFullscreen(scoped_refptr<CefBrowser> browser, bool fullscreen) {
+  d->pageEvents->fullscreenChanged(browser, fullscreen);
+}
+
+bool BrowserViewImpl::OnNavigateBlocked(scoped_refptr<CefBrowser>, const std::wstring&,
+                                        const std::string&, const std::string&) {
+  LoadUrl(fromUtf8(base::files::DeploymentSettings::instance().portalHomeUrl()).toStdWString());
+  SetWindowState(3);
+  return true;
+}
+
+bool BrowserViewImpl::OnNewPageBlocked(scoped_refptr<CefBrowser>, const std::wstring&) {
+  return true;
+}
+
+bool BrowserViewImpl::OnKeyboardEmitted(scoped_refptr<CefBrowser> browser,
+                                        const CefKeyEvent& event) {
+  return d->pageEvents->keyPressed(browser, event);
+}
+
+void BrowserViewImpl::OnGotFocus(scoped_refptr<CefBrowser>) { d->pageEvents->pageTookFocus(); }
+
+int BrowserViewImpl::OnSelectClientCertificate(
+    scoped_refptr<CefBrowser>, bool, const CefString&, int,
+    const std::vector<scoped_refptr<CefX509Certificate>>& certificates) {
+  return d->pageEvents->selectClientCertificate(certificates);
+}
+
+bool BrowserViewImpl::OnJSDialog(scoped_refptr<CefBrowser> browser, const CefString& originUrl,
+                                 cef_jsdialog_type_t type, const CefString& messageText,
+                                 const CefString& defaultPromptText,
+                                 scoped_refptr<CefJSDialogCallback> callback,
+                                 bool& suppressMessage) {
+  return d->pageEvents->runJSDialog(browser, originUrl, type, messageText, defaultPromptText,
+                                    callback, suppressMessage);
+}
+
+bool BrowserViewImpl::OnFileDialog(scoped_refptr<CefBrowser>, cef_file_dialog_mode_t mode,
+                                   const CefString&, const CefString& defaultFilePath,
+                                   const std::vector<CefString>&,
+                                   scoped_refptr<CefFileDialogCallback> callback) {
+  return d->pageEvents->runFileDialog(mode, defaultFilePath, callback);
+}
+
+// ---- Window services ----
+
+void BrowserViewImpl::LoadUrl(std::wstring url) { d->tabs->load(url); }
+
+std::wstring BrowserViewImpl::GetSaveFilePath(std::wstring suggestedName) {
+  if (!CefCurrentlyOn(TID_UI)) {
+    std::fputs("Check failed: CefCurrentlyOn(TID_UI). ", stderr);
+    std::abort();
+  }
+  const QString name = sanitizeFilename(QString::fromStdWString(suggestedName));
+  const QString proposed =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(name);
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, Translator::getInstance()->Translate("BROWSER_VIEW_SAVE_DIALOG_TITLE"), proposed,
+      QString());
+  return QDir::toNativeSeparators(chosen).toStdWString();
+}
+
+void BrowserViewImpl::OpenFilePath(std::wstring path) {
+  const QString folder = QFileInfo(QString::fromStdWString(path)).absoluteDir().absolutePath();
+  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void BrowserViewImpl::OpenFile(std::wstring path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdWString(path)));
+}
+
+std::string BrowserViewImpl::GetThemeName() {
+  return d->settings ? d->settings->GetTheme().toStdString() : std::string();
+}
+
+std::string BrowserViewImpl::GetSettingsItems() {
+  if (!d->settings) return std::string();
+  return settingsItemsJson(d->settings->GetHomePage(), d->settings->GetLanguage(),
+                           d->settings->GetTheme());
+}
+
+bool BrowserViewImpl::SetSettingsItem(std::string name, std::string value) {
+  if (!d->settings) return false;
+  if (name == "homepage") return d->settings->SetHomePage(fromUtf8(value));
+  if (name == "language") return d->settings->SetLanguage(fromUtf8(value));
+  return false;
+}
+
+void BrowserViewImpl::SetWindowState(int state) {
+  const QRect desktop = QApplication::desktop()->geometry();
+  const int w = desktop.width();
+  const int h = desktop.height();
+  if (state == 1 || state == 2) {
+    d->tabBar->hide();
+    d->newTabButton->hide();
+    d->toolBar->hide();
+    const int height = state == 1 ? 250 : 400;
+    setGeometry((w - 400) / 2, (h - height) / 2, 400, height);
+    return;
+  }
+  d->titleBar->show();
+  d->tabBar->show();
+  d->newTabButton->show();
+  d->toolBar->show();
+  setGeometry(w / 8, h / 8, (3 * w) / 4, (3 * h) / 4);
+}
+
+// ---- Portal sign-in ----
+
+QString BrowserViewImpl::RMOLogin(std::wstring code) {
+  return signInWithCode(std::move(code), base::files::DeploymentSettings::instance());
+}
+
+QString BrowserViewImpl::RMOLogin(std::wstring code,
+                                  const base::files::DeploymentSettings& settings) {
+  return signInWithCode(std::move(code), settings);
+}
 
 BrowserView* CreateBrowserView(BrowserContext* context) { return new BrowserViewImpl(context); }

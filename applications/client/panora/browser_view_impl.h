@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,26 +12,12 @@
 #include "applications/client/panora/frameless_widget.h"
 
 class BrowserContext;
-class CefBrowserHost;
 namespace base {
 namespace files {
 class DeploymentSettings;
 }  // namespace files
 }  // namespace base
 class BrowserViewImplPrivate;
-
-// The address the window loads for what the user typed into the address field: typed text that
-// already has a scheme unchanged, a host name, dotted IPv4, full IPv6 or "localhost" (each with a
-// port and a path or not) as http, and
-// anything else as a web search on `searchHost`. Blank input gives the empty address.
-QString addressFromInput(const QString& typed, const QString& searchHost);
-
-// A suggested download name with the characters no file name may hold replaced by "_".
-QString sanitizeFilename(QString name);
-
-// The settings page's view of the user settings: styled JSON text.
-std::string settingsItemsJson(const QString& homePage, const QString& language,
-                              const QString& theme);
 
 // One top-level browser window: title bar with tabs, tool bar with the address field, menu, and
 // the page area that holds the native windows of its pages.
@@ -119,21 +106,10 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   void initConnections();
   void initPageArea();
 
-  void onAddressEntered();
-  void onAddressFocused();
-  void releasePageFocus();
-  // The user types in the address field: what the current page reports waits until that ends.
-  bool addressBeingEdited() const;
-  // Shows the current tab's address again once editing ended without a load.
-  void showTabAddressAfterEditing();
-  // The keyboard is with this window or one of its pages.
-  bool holdsKeyboard() const;
-  void switchTheme();
-  void runInMainFrame(int browserId, const QString& script);
+  // The context's command for the tab in front; nothing without a tab.
+  std::function<void()> onCurrentPage(void (BrowserContext::*command)(int));
   // Gives the current page the page area's size, in device pixels.
   void fitCurrentPage();
-  // Takes the page's security state again and shows it when the page is the current tab.
-  void refreshSecurityBadge(int browserId, const scoped_refptr<CefBrowserHost>& host);
 
   std::unique_ptr<BrowserViewImplPrivate> d;
 };
