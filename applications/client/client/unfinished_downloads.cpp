@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "base/atomic_file.h"
@@ -28,6 +30,14 @@ std::vector<std::string> RemoveLeftovers(const std::string& listPath) {
 bool Save(const std::string& listPath, const std::vector<std::string>& savePaths,
           std::string* problem) {
   std::string text;
+  // Nothing unfinished: no list is left beside the record.
+  if (savePaths.empty()) {
+    if (::unlink(listPath.c_str()) == 0 || errno == ENOENT)
+      return true;
+    if (problem)
+      *problem = "cannot remove " + listPath + ": " + std::strerror(errno);
+    return false;
+  }
   // A path with a line break in it would read back as other paths: such a download is not listed.
   for (const std::string& path : savePaths) {
     if (path.find('\n') == std::string::npos)

@@ -15,7 +15,8 @@ constexpr char kListFile[] = "downloading.list";
 // then the list; returns the paths of the files removed.
 std::vector<std::string> RemoveLeftovers(const std::string& listPath);
 
-// Replaces the list at `listPath` as a whole by `savePaths`. False on failure, with `problem`
+// Replaces the list at `listPath` as a whole by `savePaths`; an empty list removes the file. False
+// on failure, with `problem`
 // naming the file and the reason.
 bool Save(const std::string& listPath, const std::vector<std::string>& savePaths,
           std::string* problem);
