@@ -3,7 +3,7 @@
 find_package(PkgConfig REQUIRED)
 
 if(NOT PANORA_FUZZ)
-  find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Svg PrintSupport
+  find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Svg PrintSupport Quick
                WebEngineCore WebEngineWidgets WebChannel Test)
   pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
   pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)

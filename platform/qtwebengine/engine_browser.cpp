@@ -21,6 +21,7 @@
 #include "platform/qtwebengine/key_event_filter.h"
 #include "platform/qtwebengine/new_page_request.h"
 #include "platform/qtwebengine/page_dialogs.h"
+#include "platform/qtwebengine/page_menu_labels.h"
 #include "platform/qtwebengine/page_printing.h"
 #include "platform/qtwebengine/qt_text.h"
 #include "platform/qtwebengine/quv_browser_host_private.h"
@@ -109,6 +110,7 @@ EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* pa
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](const QPoint& pos) {
     if (!page_ || !view_) return;
+    labelPageMenu(*page_);
     QMenu* menu = page_->createStandardContextMenu();
     menu->setParent(nullptr, menu->windowFlags());
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -244,6 +245,34 @@ TEST_F(AddressEditTest, GainingFocusReportsEnteredInput) {
   QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
   QApplication::sendEvent(field, &focus);
   EXPECT_EQ(entered.count(), 1);
+}
+
+// Counts the Escape presses that reach a widget.
+class EscapeCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+TEST_F(AddressEditTest, EscapePutsThePageAddressBackOverTypedText) {
+  EscapeCounter reachingWindow;
+  window.installEventFilter(&reachingWindow);
+  field->UpdateAddress("http://[::1]:8000/page", nullptr);
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "half typed");
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(field->text(), "http://[::1]:8000/page");
+  EXPECT_EQ(field->selectedText(), "http://[::1]:8000/page");
+  EXPECT_EQ(reachingWindow.count, 0);
+  // Nothing left to put back: the window has the key.
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(field->text(), "http://[::1]:8000/page");
+  EXPECT_EQ(reachingWindow.count, 1);
 }
 
 struct MenuEntry {
