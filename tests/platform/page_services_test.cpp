@@ -42,6 +42,7 @@
 #include "platform/ref_counted_object.h"
 #include "tests/platform/x_window_tree.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/served_files.h"
 
 namespace {
 
@@ -235,12 +236,7 @@ document.title = answers.join('|');
 var direct = echo.ask('ping', function (answer) { document.title = 'answered ' + answer; });
 document.title = 'direct ' + direct;
 </script></body></html>)HTML"));
-    test::LocalHttpServer::Response file;
-    file.contentType = "application/octet-stream";
-    file.body = QByteArray(64 * 1024, 'd');
-    file.headers.append(qMakePair(QByteArray("Content-Disposition"),
-                                  QByteArray("attachment; filename=\"data.bin\"")));
-    server.route("/data.bin", file);
+    server.route("/data.bin", test::attachment("data.bin", QByteArray(64 * 1024, 'd')));
     server.route("/opener", QByteArray(R"HTML(<html><head><title>opener</title></head><body>
 <script>window.open('/data.bin');</script></body></html>)HTML"));
     server.route("/popup-opener", QByteArray(R"HTML(<html><head><title>opener</title></head>

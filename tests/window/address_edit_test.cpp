@@ -54,7 +54,8 @@ TEST(BadgeType, DecidedByAddressVersionAndContent) {
       {"http://example.org/", SSL_CONNECTION_VERSION_GMTLS, 0, StatusWidget::NotSecure},
       {"about:blank", kNoStatus, 0, StatusWidget::NotSecure},
       {"hello world", kNoStatus, 0, StatusWidget::NotSecure},
-      {"https://example.org/", kNoStatus, 0, StatusWidget::Secure},
+      // An https address the engine told nothing of is not taken as secure on its word.
+      {"https://example.org/", kNoStatus, 0, StatusWidget::NotSecure},
       {"https://example.org/", SSL_CONNECTION_VERSION_TLS1_3, 0, StatusWidget::Secure},
       {"https://example.org/", SSL_CONNECTION_VERSION_UNKNOWN, 0, StatusWidget::Secure},
       {"https://gm.example.org/", SSL_CONNECTION_VERSION_GMTLS, 0, StatusWidget::GmTls},
@@ -194,8 +195,8 @@ TEST_F(AddressEditTest, ClickOpensSiteInformationBelowTheBadge) {
        "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO", "SM1_1"},
       {"https://tls.example.org/", 6, 0, "DOMAIN_INFO_LABEL_DOMAIN_SAFE_STATE",
        "DOMAIN_INFO_LABEL_DOMAIN_SAFE_INFO", "TLS1_3"},
-      {"https://tls.example.org/", kNoStatus, 0, "DOMAIN_INFO_LABEL_DOMAIN_SAFE_STATE",
-       "DOMAIN_INFO_LABEL_DOMAIN_SAFE_INFO", "UNKNOWN"},
+      {"https://tls.example.org/", kNoStatus, 0, "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_STATE",
+       "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO", "UNKNOWN"},
       {"https://odd.example.org/", 12, 0, "DOMAIN_INFO_LABEL_DOMAIN_SAFE_STATE",
        "DOMAIN_INFO_LABEL_DOMAIN_SAFE_INFO", nullptr},
   };
