@@ -20,18 +20,20 @@ class Settings : public QObject {
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
+  // The setters write config.ini at once. False, with a warning naming the file and the reason,
+  // when it could not be written; the value then holds only until the program ends.
   QString GetHomePage() const;
-  void SetHomePage(const QString& homePage);
+  bool SetHomePage(const QString& homePage);
   // Whether `homePage` is an address the user can go to from Home: an http or https one (with or
   // without its scheme, as typed) or a built-in page. A script address would run in whatever
   // page Home is pressed on, a built-in one too.
   static bool AcceptsHomePage(const QString& homePage);
   QString GetTheme() const;
-  void SetTheme(const QString& theme);
+  bool SetTheme(const QString& theme);
   QString GetLanguage() const;
-  void SetLanguage(const QString& language);
+  bool SetLanguage(const QString& language);
   double GetZoomLevel() const;
-  void SetZoomLevel(double zoomLevel);
+  bool SetZoomLevel(double zoomLevel);
 
   // Installs the current theme's style sheet for the whole application.
   void InitStyle();

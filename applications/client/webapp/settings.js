@@ -47,12 +47,18 @@
     select.value = items.language ? items.language.selected : '';
   }
 
-  // A refused home page is one Home could not go to; the message says which it can.
+  // A home page of another kind than these is refused (Home could not go to it); the message
+  // says which it can be.
+  function refusedHomePage(name, value) {
+    return name === 'homepage' && /^[a-z][a-z0-9+.-]*:[^0-9]/i.test(value) &&
+           !/^(https?:|chrome:\/\/settings\/)/i.test(value);
+  }
+
   function saveSetting(name, value, statusId) {
     settings.updateItem(name, value).then(function (reply) {
       var result = Page.parseJson(reply);
       var ok = Boolean(result && result.state === true);
-      var failure = name === 'homepage' ? 'homePageRefused' : 'saveFailed';
+      var failure = refusedHomePage(name, value) ? 'homePageRefused' : 'saveFailed';
       showStatus(statusId, Page.text(ok ? 'saved' : failure), !ok);
     });
   }
