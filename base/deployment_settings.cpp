@@ -1,7 +1,6 @@
 #include "base/deployment_settings.h"
 
-#include <unistd.h>
-
+#include "base/file_util.h"
 #include "base/ini_file.h"
 
 namespace base {
@@ -11,16 +10,6 @@ namespace {
 
 constexpr char kSection[] = "deployment";
 constexpr char kFileName[] = "deployment.ini";
-
-// The directory of the running executable, with a trailing "/"; empty when it cannot be found.
-std::string executableDirectory() {
-  std::string path(4096, '\0');
-  const ssize_t length = readlink("/proc/self/exe", &path[0], path.size());
-  if (length <= 0 || static_cast<size_t>(length) >= path.size())
-    return std::string();
-  path.resize(static_cast<size_t>(length));
-  return path.substr(0, path.rfind('/') + 1);
-}
 
 }  // namespace
 
@@ -49,12 +38,15 @@ DeploymentSettings::DeploymentSettings(const std::string& path) : path_(path) {
       {"archive_password", "", &DeploymentSettings::archivePassword_},
       {"database_key", "", &DeploymentSettings::databaseKey_},
   };
-  for (const auto& entry : entries)
+  for (const auto& entry : entries) {
     file.GetStringValueOrDefault(kSection, entry.key, &(this->*entry.member), entry.fallback);
+    if (fileRead_ && !file.HasKey(kSection, entry.key))
+      missingKeys_.push_back({entry.key, entry.fallback});
+  }
 }
 
 const DeploymentSettings& DeploymentSettings::instance() {
-  static const DeploymentSettings settings(executableDirectory() + kFileName);
+  static const DeploymentSettings settings(utils::PathBesideExecutable(kFileName));
   return settings;
 }
 

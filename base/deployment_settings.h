@@ -2,6 +2,7 @@
 #define BASE_DEPLOYMENT_SETTINGS_H_
 
 #include <string>
+#include <vector>
 
 namespace base {
 namespace files {
@@ -17,9 +18,18 @@ class DeploymentSettings {
   // The settings of this process, read on first use from deployment.ini beside /proc/self/exe.
   static const DeploymentSettings& instance();
 
+  // A key and the default it falls back to (empty for the secrets).
+  struct Fallback {
+    std::string key;
+    std::string value;
+  };
+
   // The file's path, and whether it could be read.
   const std::string& path() const { return path_; }
   bool fileRead() const { return fileRead_; }
+  // The keys a file that could be read does not hold (empty, damaged or cut short), in the order
+  // of the accessors below.
+  const std::vector<Fallback>& missingKeys() const { return missingKeys_; }
 
   // Defaults: "https://portal.example.org/", "https://home.portal.example.org/",
   // "https://portal.example.org/callback".
@@ -43,6 +53,7 @@ class DeploymentSettings {
  private:
   std::string path_;
   bool fileRead_ = false;
+  std::vector<Fallback> missingKeys_;
   std::string portalStartUrl_;
   std::string portalHomeUrl_;
   std::string portalCallbackUrl_;

@@ -3,7 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <vector>
 
 namespace base {
@@ -23,7 +26,36 @@ std::string passwordDatabaseHome() {
   return found->pw_dir;
 }
 
+// The executable's directory; false, with the line on standard error, when it cannot be found.
+bool findExecutableDirectory(const char* exeLink, std::string* directory) {
+  char buffer[4096];
+  const ssize_t length = readlink(exeLink, buffer, sizeof buffer);
+  if (length < 0) {
+    std::cerr << "Error reading " << exeLink << ": " << std::strerror(errno) << "\n";
+    return false;
+  }
+  const std::string path(buffer, static_cast<size_t>(length));
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    std::cerr << "Unexpected path format: " << path << "\n";
+    return false;
+  }
+  *directory = path.substr(0, slash);
+  return true;
+}
+
 }  // namespace
+
+std::string GetExecutableParentDirectory(const char* exeLink) {
+  std::string directory;
+  findExecutableDirectory(exeLink, &directory);
+  return directory;
+}
+
+std::string PathBesideExecutable(const std::string& name, const char* exeLink) {
+  std::string directory;
+  return findExecutableDirectory(exeLink, &directory) ? directory + "/" + name : name;
+}
 
 std::string GetAppDataDirector() {
   const char* home = std::getenv("HOME");

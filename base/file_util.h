@@ -10,6 +10,15 @@ namespace utils {
 // Without HOME the home directory comes from the password database.
 std::string GetAppDataDirector();
 
+// The directory of the running executable, read from the link `exeLink`, without a trailing "/"
+// ("" for a program in "/"). When the link cannot be read or holds no "/", one line on standard
+// error says so and the result is empty.
+std::string GetExecutableParentDirectory(const char* exeLink = "/proc/self/exe");
+
+// The file `name` beside the running executable. When the executable's directory cannot be found,
+// `name` itself, so the file is looked for in the working directory (after the line above).
+std::string PathBesideExecutable(const std::string& name, const char* exeLink = "/proc/self/exe");
+
 }  // namespace utils
 }  // namespace base
 

@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/atomic_file.h"
 #include "base/str_util.h"
 
 namespace base {
@@ -119,50 +119,6 @@ bool readWholeFile(const std::string& path, std::string* bytes) {
   }
   close(fd);
   return true;
-}
-
-bool writeAll(int fd, const std::string& text) {
-  const char* data = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-// Writes `text` to a new file beside `path` and renames it over `path`, so readers see either the
-// old or the whole new content. An existing target keeps its permission bits. Returns 0 or errno.
-int replaceFile(const std::string& path, const std::string& text) {
-  static std::atomic<unsigned> counter{0};
-  struct stat target {};
-  const bool exists = stat(path.c_str(), &target) == 0;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST)
-      return errno;
-  }
-  if (fd < 0)
-    return EEXIST;
-  int error = 0;
-  if ((exists && fchmod(fd, target.st_mode & 07777) != 0) || !writeAll(fd, text) || fsync(fd) != 0)
-    error = errno;
-  if (close(fd) != 0 && error == 0)
-    error = errno;
-  if (error == 0 && rename(temp.c_str(), path.c_str()) != 0)
-    error = errno;
-  if (error != 0)
-    unlink(temp.c_str());
-  return error;
 }
 
 // The typed reads' "OrDefault" forms: the default replaces the output when the lookup failed.
@@ -351,9 +307,9 @@ int IniFile::SaveAs(const std::string& path) {
       appendLineEndIfMissing(text);
     }
   }
-  const int error = replaceFile(path, text);
-  if (error != 0)
-    return fail(kWriteFailed, "write " + path + " file failed: " + std::strerror(error));
+  std::string problem;
+  if (!WriteFileAtomically(path, text, &problem))
+    return fail(kWriteFailed, "write " + path + " file failed: " + problem);
   return kOk;
 }
 

@@ -37,4 +37,38 @@ TEST_F(AppDataDirector, WithoutHomeUsesPasswordDatabase) {
   EXPECT_EQ(base::utils::GetAppDataDirector(), std::string(user->pw_dir) + "/.config");
 }
 
+struct LinkCase {
+  const char* target;  // null: no link at all
+  const char* directory;
+  const char* beside;   // where "wtpd" is looked for
+  const char* message;  // what standard error is told
+};
+
+TEST(ExecutableDirectory, IsThePathBeforeTheLastSlashOrElseTheWorkingDirectory) {
+  const std::string link = std::string(std::getenv("HOME")) + "/exe-link";
+  const std::string unreadable = "Error reading " + link + ": No such file or directory\n";
+  const LinkCase cases[] = {
+      {"/opt/panora/client", "/opt/panora", "/opt/panora/wtpd", ""},
+      {"/client", "", "/wtpd", ""},
+      {"client", "", "wtpd", "Unexpected path format: client\n"},
+      {nullptr, "", "wtpd", unreadable.c_str()},
+  };
+  for (const LinkCase& c : cases) {
+    unlink(link.c_str());
+    if (c.target) {
+      ASSERT_EQ(symlink(c.target, link.c_str()), 0);
+    }
+    const char* name = c.target ? c.target : "(no link)";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(base::utils::GetExecutableParentDirectory(link.c_str()), c.directory) << name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << name;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(base::utils::PathBesideExecutable("wtpd", link.c_str()), c.beside) << name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << name;
+  }
+  // The test's own executable lies in a directory of the build tree.
+  const std::string own = base::utils::PathBesideExecutable("str_util_test");
+  EXPECT_EQ(access(own.c_str(), X_OK), 0) << own;
+}
+
 }  // namespace

@@ -5,19 +5,17 @@
 // 127.0.0.1: the desktop, the installed program and the waits that end-to-end tests share.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
-#include <QSettings>
-#include <QThread>
+#include <QRect>
+#include <QString>
+#include <QStringList>
 
-#include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +29,6 @@
 
 namespace test {
 
-
 inline constexpr int kWaitMs = 90000;
 // The left end of the first tab and a tab's width, from the tab bar's style sheet and layout, and
 // the address field's middle, below the title bar.
@@ -39,22 +36,11 @@ inline constexpr int kFirstTabLeft = 4;
 inline constexpr int kTabWidth = 200;
 inline constexpr int kAddressFieldY = 58;
 
-inline QByteArray page(const char* title, const char* colour) {
-  return QByteArray("<html><head><title>") + title +
-         "</title></head><body style=\"margin:0;background:" + colour +
-         "\"><h1>" + title + "</h1></body></html>";
-}
+// A page with `title` as its title and heading on a `colour` background.
+QByteArray page(const char* title, const char* colour);
 
 // Polls until `condition` holds; the program and the X server run in other processes.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QThread::msleep(50);
-  }
-  return true;
-}
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs);
 
 // A process below another one: its parent, executable and command line (arguments separated by
 // NUL bytes).
@@ -66,173 +52,32 @@ struct ChildProcess {
 };
 
 // The processes below `root`, read from /proc.
-inline std::vector<ChildProcess> descendantsOf(qint64 root) {
-  std::vector<ChildProcess> found;
-  std::vector<qint64> parents{root};
-  while (!parents.empty()) {
-    const qint64 parent = parents.back();
-    parents.pop_back();
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
-    if (!children.open(QIODevice::ReadOnly)) continue;
-    for (const QByteArray& word : children.readAll().split(' ')) {
-      bool ok = false;
-      const qint64 pid = word.trimmed().toLongLong(&ok);
-      if (!ok) continue;
-      QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
-      commandLine.open(QIODevice::ReadOnly);
-      found.push_back({pid, parent,
-                       QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
-                       commandLine.readAll()});
-      parents.push_back(pid);
-    }
-  }
-  return found;
-}
+std::vector<ChildProcess> descendantsOf(qint64 root);
 
 // A private X server with an EWMH window manager, as on a desktop.
 class Desktop {
  public:
-  ~Desktop() {
-    if (display_) XCloseDisplay(display_);
-    for (QProcess* p : {&windowManager_, &server_}) {
-      p->terminate();
-      p->waitForFinished(5000);
-    }
-  }
+  ~Desktop();
 
-  bool start() {
-    // The server picks a free display itself and names it on its output, so tests running side
-    // by side never meet on one display.
-    server_.start(QStringLiteral("Xvfb"), QStringList{"-displayfd", "1", "-screen", "0",
-                                                      "1920x1080x24", "-nolisten", "tcp"});
-    if (!server_.waitForStarted() ||
-        !waitUntil([&] {
-          server_.waitForReadyRead(100);
-          return server_.canReadLine();
-        }, 20000))
-      return false;
-    name_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
-    if (!waitUntil([&] { return (display_ = XOpenDisplay(name_.toLatin1().constData())); }, 20000))
-      return false;
-    // The program's windows come and go while the test reads them: a window gone between
-    // listing and reading is not an error of the test.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), name_);
-    windowManager_.setProcessEnvironment(env);
-    windowManager_.start(QStringLiteral("openbox"), QStringList());
-    return windowManager_.waitForStarted() &&
-           waitUntil([&] { return !rootWindows("_NET_SUPPORTING_WM_CHECK").empty(); }, 20000);
-  }
+  bool start();
 
   QString name() const { return name_; }
   Display* display() const { return display_; }
 
-  std::vector<Window> rootWindows(const char* property) const {
-    return windowList(DefaultRootWindow(display_), property);
-  }
-
-  std::vector<Window> windowList(Window window, const char* property) const {
-    std::vector<Window> list;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    XSync(display_, False);
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 4096,
-                           False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success && data) {
-      if (type == XA_WINDOW && format == 32) {
-        auto* windows = reinterpret_cast<Window*>(data);
-        list.assign(windows, windows + count);
-      }
-      XFree(data);
-    }
-    return list;
-  }
-
-  QString title(Window window) const {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    QString text;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False), 0,
-                           4096, False, XInternAtom(display_, "UTF8_STRING", False), &type,
-                           &format, &count, &after, &data) == Success && data) {
-      text = QString::fromUtf8(reinterpret_cast<char*>(data), static_cast<int>(count));
-      XFree(data);
-    }
-    return text;
-  }
-
-  unsigned long pidOf(Window window) const {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0, pid = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), 0, 1,
-                           False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success && data) {
-      if (count == 1) pid = *reinterpret_cast<unsigned long*>(data);
-      XFree(data);
-    }
-    return pid;
-  }
-
-  QRect geometry(Window window) const {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display_, window, &attributes)) return QRect();
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-    return QRect(x, y, attributes.width, attributes.height);
-  }
-
-  int descendants(Window window) const {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return 0;
-    int total = static_cast<int>(count);
-    for (unsigned int i = 0; i < count; ++i) total += descendants(children[i]);
-    if (children) XFree(children);
-    return total;
-  }
-
+  std::vector<Window> rootWindows(const char* property) const;
+  std::vector<Window> windowList(Window window, const char* property) const;
+  QString title(Window window) const;
+  unsigned long pidOf(Window window) const;
+  // The window's rectangle on the screen.
+  QRect geometry(Window window) const;
+  // How many windows the window holds, at any depth.
+  int descendants(Window window) const;
   // Asks the window to close, as the window manager's close does.
-  void requestClose(Window window) const {
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
-  }
-
+  void requestClose(Window window) const;
   // xdotool drives the keyboard and the pointer through the server's test extension.
-  bool xdotool(const QStringList& arguments) const {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), name_);
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(20000) && tool.exitCode() == 0;
-  }
-
-  QImage screenshot(Window window, const QString& path) const {
-    QProcess import;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), name_);
-    import.setProcessEnvironment(env);
-    import.start(QStringLiteral("import"),
-                 {"-window", QString::number(window), path});
-    if (!import.waitForFinished(30000) || import.exitCode() != 0) return QImage();
-    return QImage(path);
-  }
+  bool xdotool(const QStringList& arguments) const;
+  // The window's pixels, saved at `path`; a null image when they cannot be taken.
+  QImage screenshot(Window window, const QString& path) const;
 
  private:
   QString name_;
@@ -246,200 +91,45 @@ class Desktop {
 class ClientFixture : public ::testing::Test {
  protected:
   // The local server's thread needs an application object; this process shows no window.
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "e2e_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-  }
+  static void SetUpTestSuite();
 
-  void SetUp() override {
-    ASSERT_TRUE(server_.start());
-    ASSERT_TRUE(desktop_.start());
-    home_ = test::homeDir();
-    // The tests of one binary share its HOME: each starts from an empty one.
-    const QDir home(home_);
-    for (const QFileInfo& entry :
-         home.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-      if (entry.isDir() && !entry.isSymLink())
-        QDir(entry.absoluteFilePath()).removeRecursively();
-      else
-        QFile::remove(entry.absoluteFilePath());
-    }
-    installProgram();
-    writeUserSettings();
-  }
-
-  void TearDown() override {
-    if (client_.state() != QProcess::NotRunning) {
-      client_.kill();
-      client_.waitForFinished(10000);
-    }
-    QFile log(home_ + "/client.log");
-    if (HasFailure() && log.open(QIODevice::ReadOnly))
-      std::fprintf(stderr, "client output:\n%s\n", log.readAll().constData());
-  }
+  void SetUp() override;
+  void TearDown() override;
 
   // The program's deliverables beside copies of the executable and of the site list (which the
   // program writes), with this test's deployment.
-  void installProgram() {
-    app_ = home_ + QStringLiteral("/app");
-    // Tests of one process share its HOME: each installs afresh.
-    ASSERT_TRUE(QDir(app_).removeRecursively());
-    ASSERT_TRUE(QDir().mkpath(app_));
-    const QDir out(test::outDir());
-    for (const QFileInfo& entry : out.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-      if (entry.fileName() == QLatin1String("client") || entry.fileName() == QLatin1String("wtpd")) {
-        ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), app_ + "/" + entry.fileName()));
-      } else if (entry.fileName() != QLatin1String("deployment.ini")) {
-        ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), app_ + "/" + entry.fileName()));
-      }
-    }
-    QFile deployment(app_ + "/deployment.ini");
-    ASSERT_TRUE(deployment.open(QIODevice::WriteOnly));
-    QFile shipped(test::outDir() + "/deployment.ini");
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    const QString base = server_.url("/").toString();
-    for (const QByteArray& line : shipped.readAll().split('\n')) {
-      if (line.startsWith("portal_start_url="))
-        deployment.write("portal_start_url=" + base.toUtf8() + "\n");
-      else if (line.startsWith("portal_home_url="))
-        deployment.write("portal_home_url=" + base.toUtf8() + "home\n");
-      else
-        deployment.write(line + "\n");
-    }
-  }
-
-  void writeUserSettings(const QString& language = QStringLiteral("en-US")) {
-    QSettings settings(home_ + "/.config/client/config.ini", QSettings::IniFormat);
-    settings.setValue("default/theme", "light");
-    settings.setValue("default/language", language);
-    settings.setValue("default/home_page", server_.url("/home").toString());
-    settings.setValue("default/zoom_level", 0.0);
-  }
-
+  void installProgram();
+  void writeUserSettings(const QString& language = QStringLiteral("en-US"));
   // Read from the file itself: the program writes it from another process.
-  QString storedTheme() const {
-    QFile file(home_ + "/.config/client/config.ini");
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    for (const QByteArray& line : file.readAll().split('\n')) {
-      if (line.trimmed().startsWith("theme=")) return QString::fromUtf8(line.trimmed().mid(6));
-    }
-    return QString();
-  }
+  QString storedTheme() const;
 
   // Starts the program as from a plain shell (no engine variables) with the test's HOME and
   // working directory, its output in client.log. `environment` adds to or replaces variables of
   // the program's environment.
-  void startClient(const QProcessEnvironment& environment = QProcessEnvironment()) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), desktop_.name());
-    env.insert(QStringLiteral("HOME"), home_);
-    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    for (const char* engineVariable :
-         {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINEPROCESS_PATH"})
-      env.remove(QString::fromLatin1(engineVariable));
-    env.insert(environment);
-    client_.setProcessEnvironment(env);
-    client_.setWorkingDirectory(home_);
-    client_.setProcessChannelMode(QProcess::MergedChannels);
-    client_.setStandardOutputFile(home_ + "/client.log");
-    client_.start(app_ + "/client", QStringList());
-    ASSERT_TRUE(client_.waitForStarted());
-  }
+  void startClient(const QProcessEnvironment& environment = QProcessEnvironment());
 
   // The program's top-level windows that the window manager manages.
-  std::vector<Window> clientWindows() const {
-    std::vector<Window> mine;
-    for (Window w : desktop_.rootWindows("_NET_CLIENT_LIST")) {
-      if (desktop_.pidOf(w) == static_cast<unsigned long>(client_.processId())) mine.push_back(w);
-    }
-    return mine;
-  }
-
+  std::vector<Window> clientWindows() const;
   // What the program has written to standard output and error so far.
-  QString clientLog() const {
-    QFile file(home_ + "/client.log");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
+  QString clientLog() const;
+  QByteArray clientOutput() const;
+  bool waitForOutput(const QByteArray& fragment);
 
   // The program's one window once it shows, or 0.
-  Window waitForOnlyWindow() const {
-    Window window = 0;
-    waitUntil([&] {
-      const std::vector<Window> windows = clientWindows();
-      if (windows.size() == 1) window = windows[0];
-      return window != 0;
-    });
-    return window;
-  }
-
+  Window waitForOnlyWindow() const;
   // The program's window that is not `known`, once there is one.
-  Window otherWindow(Window known) const {
-    Window window = 0;
-    waitUntil([&] {
-      for (Window w : clientWindows()) {
-        if (w != known) window = w;
-      }
-      return window != 0;
-    });
-    return window;
-  }
+  Window otherWindow(Window known) const;
+  QPoint tabCentre(Window window, int index) const;
+  bool waitForTitle(Window window, const QString& title);
 
-  QPoint tabCentre(Window window, int index) const {
-    const QRect frame = desktop_.geometry(window);
-    return QPoint(frame.left() + kFirstTabLeft + kTabWidth * index + kTabWidth / 2,
-                  frame.top() + 21);
-  }
-
-  bool waitForTitle(Window window, const QString& title) {
-    return waitUntil([&] { return desktop_.title(window) == title; });
-  }
-
-  // What the program wrote to standard output and standard error so far.
-  QByteArray clientOutput() const {
-    QFile log(home_ + "/client.log");
-    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-  }
-
-  bool waitForOutput(const QByteArray& fragment) {
-    return waitUntil([&] { return clientOutput().contains(fragment); });
-  }
-
-  bool activate(Window window) {
-    return desktop_.xdotool({"windowactivate", "--sync", QString::number(window)});
-  }
-
-  bool click(const QPoint& point) {
-    return desktop_.xdotool(
-        {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
-  }
-
-  bool clickAddressField(Window window) {
-    const QRect frame = desktop_.geometry(window);
-    return click(QPoint(frame.center().x(), frame.top() + kAddressFieldY));
-  }
-
+  bool activate(Window window);
+  bool click(const QPoint& point);
+  bool clickAddressField(Window window);
   // Clicks the address field of `window`, types `text` (`delayMs` between keys) and presses
   // Return.
-  bool typeAddress(Window window, const QString& text, int delayMs = 20) {
-    return clickAddressField(window) && desktop_.xdotool({"key", "ctrl+a"}) &&
-           desktop_.xdotool({"type", "--delay", QString::number(delayMs), text}) &&
-           desktop_.xdotool({"key", "Return"});
-  }
-
+  bool typeAddress(Window window, const QString& text, int delayMs = 20);
   // Presses the first button at `from` and moves to `to` in `steps` even steps before releasing.
-  bool drag(const QPoint& from, const QPoint& to, int steps = 8) {
-    if (!desktop_.xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()),
-                           "mousedown", "1"}))
-      return false;
-    for (int step = 1; step <= steps; ++step) {
-      const QPoint at = from + (to - from) * step / steps;
-      if (!desktop_.xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}))
-        return false;
-    }
-    return desktop_.xdotool({"mouseup", "1"});
-  }
+  bool drag(const QPoint& from, const QPoint& to, int steps = 8);
 
   test::LocalHttpServer server_;
   Desktop desktop_;

@@ -219,7 +219,7 @@ TEST_F(DownloadsEndToEnd, RecordFileSurvivesAKillAtADownloadsCompletion) {
   ASSERT_TRUE(download(QStringLiteral("/large.bin")));
   ASSERT_TRUE(download(QStringLiteral("/small.bin")));
   ASSERT_TRUE(waitUntil([&] {
-    return download_record::LoadRecords(recordFile.toStdString()).size() == 4;
+    return download_record::ReadRecordFile(recordFile.toStdString()).records.size() == 4;
   })) << "the small download was never recorded";
   ::kill(static_cast<pid_t>(client_.processId()), SIGKILL);
   ASSERT_TRUE(client_.waitForFinished(30000));
@@ -227,7 +227,7 @@ TEST_F(DownloadsEndToEnd, RecordFileSurvivesAKillAtADownloadsCompletion) {
 
   EXPECT_EQ(QFileInfo(recordFile).size() % 2184, 0);
   const std::vector<DownloadedInfo> records =
-      download_record::LoadRecords(recordFile.toStdString());
+      download_record::ReadRecordFile(recordFile.toStdString()).records;
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(download_record::FieldText(records[3].filename), "small.bin");
   QFile small(home_ + "/Downloads/small.bin");

@@ -177,7 +177,7 @@ TEST_F(DownloadEventsTest, NamesOfRunningDownloadsAreNotOfferedAgain) {
   cancelled->canceled = true;
   update(cancelled);
   EXPECT_EQ(offer(14, L"/tmp/saved/x.pdf"), L"report(4).pdf");
-  const std::vector<DownloadedInfo> onDisk = download_record::LoadRecords("downloaded.dat");
+  const std::vector<DownloadedInfo> onDisk = download_record::ReadRecordFile("downloaded.dat").records;
   ASSERT_EQ(onDisk.size(), 2u);
   EXPECT_EQ(download_record::FieldText(onDisk[1].filename), "report(3).pdf");
 }
@@ -245,7 +245,7 @@ TEST_F(DownloadEventsTest, ProgressReachesDownloadsPagesOnceThePathIsKnown) {
   EXPECT_EQ(json["endTime"], "1601-01-01 08:00:00");
   // Only downloads pages hear of downloads.
   EXPECT_TRUE(page->mainFrame->scripts.empty());
-  EXPECT_TRUE(download_record::LoadRecords("downloaded.dat").empty());
+  EXPECT_TRUE(download_record::ReadRecordFile("downloaded.dat").records.empty());
 }
 
 TEST_F(DownloadEventsTest, CompletedDownloadsAreRecordedAtOnceAndReplayedInTheNextRun) {
@@ -265,7 +265,7 @@ TEST_F(DownloadEventsTest, CompletedDownloadsAreRecordedAtOnceAndReplayedInTheNe
   EXPECT_EQ(recorded["endTime"], "2024-01-01 08:01:00");
 
   // On disk before the run ends, so a crash cannot lose it.
-  std::vector<DownloadedInfo> onDisk = download_record::LoadRecords("downloaded.dat");
+  std::vector<DownloadedInfo> onDisk = download_record::ReadRecordFile("downloaded.dat").records;
   ASSERT_EQ(onDisk.size(), 1u);
   EXPECT_EQ(onDisk[0].nID, 1);
   EXPECT_EQ(download_record::FieldText(onDisk[0].savePath), "plain-name.bin");
@@ -276,14 +276,14 @@ TEST_F(DownloadEventsTest, CompletedDownloadsAreRecordedAtOnceAndReplayedInTheNe
   second->complete = true;
   update(second);
   requestFromDownloadsPage("deleteDownloadFile", "/tmp/two.bin", "2");
-  EXPECT_EQ(download_record::LoadRecords("downloaded.dat").size(), 1u);
+  EXPECT_EQ(download_record::ReadRecordFile("downloaded.dat").records.size(), 1u);
   CefRefPtr<fakes::FakeDownloadItem> third = item(11, "/tmp/three.bin");
   third->complete = true;
   update(third);
   takeScripts();
 
   context.reset();
-  onDisk = download_record::LoadRecords("downloaded.dat");
+  onDisk = download_record::ReadRecordFile("downloaded.dat").records;
   ASSERT_EQ(onDisk.size(), 2u);
   EXPECT_EQ(onDisk[1].nID, 2);
   EXPECT_EQ(download_record::FieldText(onDisk[1].filename), "three.bin");
@@ -334,7 +334,7 @@ TEST_F(DownloadEventsTest, FinishedDownloadClosesItsBlankStarterPage) {
   context->OnDownloadUpdated(blank, download, control);
   EXPECT_EQ(host->closedPages, std::vector<int>{5});
   // A cancelled download is not recorded.
-  EXPECT_TRUE(download_record::LoadRecords("downloaded.dat").empty());
+  EXPECT_TRUE(download_record::ReadRecordFile("downloaded.dat").records.empty());
 }
 
 TEST_F(DownloadEventsTest, DownloadStartOffTheMainThreadStopsTheProcess) {

@@ -1,5 +1,6 @@
-// The download record: save-name proposals, time and number texts, the record file byte for byte,
-// its whole-file replacement, and the queued page requests for running downloads.
+// The download record: save-name proposals, time and number texts, the record file byte for byte
+// and which records it holds, its whole-file replacement, and the queued page requests for running
+// downloads.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -126,7 +127,7 @@ TEST_F(DownloadRecordTest, FieldTextsAreCutToTheFieldAndReadUpToNul) {
 TEST_F(DownloadRecordTest, RecordFileIsTheRecordsBackToBackLittleEndian) {
   std::vector<DownloadedInfo> list = records({"first.bin", "second.bin"});
   list[0].nID = 0x01020304;
-  list[1].nID = -2;
+  list[1].nID = 0x7ffffffe;
   list[0].bIsComplete = 1;
   download_record::SetFieldText(list[0].savePath, "/tmp/first.bin");
   download_record::SetFieldText(list[0].endTime, "2024-01-01 08:00:00");
@@ -139,42 +140,74 @@ TEST_F(DownloadRecordTest, RecordFileIsTheRecordsBackToBackLittleEndian) {
   EXPECT_EQ(bytes[1088], '\x01');
   EXPECT_EQ(bytes.substr(1134, 20), std::string("2024-01-01 08:00:00\0", 20));
   EXPECT_EQ(bytes.substr(1159, 15), std::string("/tmp/first.bin\0", 15));
-  EXPECT_EQ(bytes.substr(2184, 4), std::string("\xfe\xff\xff\xff", 4));
+  EXPECT_EQ(bytes.substr(2184, 4), std::string("\xfe\xff\xff\x7f", 4));
   EXPECT_EQ(bytes.substr(2188, 11), std::string("second.bin\0", 11));
 
-  const std::vector<DownloadedInfo> loaded = download_record::LoadRecords("downloaded.dat");
+  const std::vector<DownloadedInfo> loaded = download_record::ReadRecordFile("downloaded.dat").records;
   ASSERT_EQ(loaded.size(), 2u);
   EXPECT_EQ(loaded[0].nID, 0x01020304);
-  EXPECT_EQ(loaded[1].nID, -2);
+  EXPECT_EQ(loaded[1].nID, 0x7ffffffe);
   EXPECT_EQ(FieldText(loaded[0].savePath), "/tmp/first.bin");
   EXPECT_EQ(loaded[0].bIsComplete, 1);
 }
 
-TEST_F(DownloadRecordTest, TrailingPieceIsIgnoredAndDroppedOnRewrite) {
-  std::string bytes;
-  for (char fill : {'a', 'b', 'c'}) {
-    // Fields without any NUL read to their ends.
-    std::string one(2184, fill);
-    one[0] = static_cast<char>(fill - 'a' + 1);
-    one[1] = one[2] = one[3] = '\0';
-    bytes += one;
+TEST_F(DownloadRecordTest, OnlyRecordsAsTheProgramWritesThemAreRead) {
+  struct FieldCase {
+    const char* name;
+    void (*change)(DownloadedInfo&);
+    bool kept;
+  };
+  const FieldCase cases[] = {
+      {"as written", [](DownloadedInfo&) {}, true},
+      {"unknown total", [](DownloadedInfo& r) { download_record::SetFieldText(r.totalBytes, "-1"); },
+       true},
+      {"name of Chinese characters cut to the field",
+       [](DownloadedInfo& r) {
+         std::string name;
+         for (int i = 0; i < 400; ++i) name += "\xe6\x96\x87";
+         download_record::SetFieldText(r.filename, name);
+       },
+       true},
+      {"number 0", [](DownloadedInfo& r) { r.nID = 0; }, false},
+      {"negative number", [](DownloadedInfo& r) { r.nID = -2; }, false},
+      {"completion flag 2", [](DownloadedInfo& r) { r.bIsComplete = 2; }, false},
+      {"last byte set", [](DownloadedInfo& r) { r.reserved = 1; }, false},
+      {"state without NUL", [](DownloadedInfo& r) { std::memset(r.state, 'y', sizeof(r.state)); },
+       false},
+      {"bytes after the NUL", [](DownloadedInfo& r) { r.savePath[1000] = 'x'; }, false},
+      {"control character", [](DownloadedInfo& r) { r.filename[0] = '\n'; }, false},
+      {"not UTF-8", [](DownloadedInfo& r) { r.filename[0] = '\xe6'; }, false},
+      {"received bytes not a number",
+       [](DownloadedInfo& r) { download_record::SetFieldText(r.bytesReceived, "12k"); }, false},
+      {"time not a time",
+       [](DownloadedInfo& r) { download_record::SetFieldText(r.endTime, "2024-01-01T08:00:01"); },
+       false},
+  };
+  for (const FieldCase& c : cases) {
+    DownloadedInfo changed = record(1, "a.txt");
+    download_record::SetFieldText(changed.bytesReceived, "9");
+    download_record::SetFieldText(changed.startTime, "2024-01-01 08:00:00");
+    c.change(changed);
+    ASSERT_TRUE(download_record::SaveRecords("downloaded.dat", {record(2, "b.txt"), changed}));
+    const download_record::RecordFileContent content =
+        download_record::ReadRecordFile("downloaded.dat");
+    EXPECT_EQ(content.records.size(), c.kept ? 2u : 1u) << c.name;
+    EXPECT_EQ(content.fault.empty(), c.kept) << c.name << ": " << content.fault;
+    EXPECT_EQ(content.bytes, fileBytes("downloaded.dat")) << c.name;
   }
-  writeBytes("downloaded.dat", bytes + std::string(100, 'z'));
-
-  const std::vector<DownloadedInfo> loaded = download_record::LoadRecords("downloaded.dat");
-  ASSERT_EQ(loaded.size(), 3u);
-  EXPECT_EQ(loaded[2].nID, 3);
-  EXPECT_EQ(FieldText(loaded[1].filename), std::string(1024, 'b'));
-  EXPECT_EQ(FieldText(loaded[1].state), std::string(20, 'b'));
-
-  ASSERT_TRUE(download_record::SaveRecords("downloaded.dat", loaded));
-  EXPECT_EQ(fileBytes("downloaded.dat"), bytes);
 }
 
-TEST_F(DownloadRecordTest, MissingOrShortFileHoldsNoRecords) {
-  EXPECT_TRUE(download_record::LoadRecords("downloaded.dat").empty());
+TEST_F(DownloadRecordTest, MissingFileIsEmptyAndAShortOneIsNoRecord) {
+  const download_record::RecordFileContent missing =
+      download_record::ReadRecordFile("downloaded.dat");
+  EXPECT_TRUE(missing.records.empty());
+  EXPECT_TRUE(missing.readable);
+  EXPECT_EQ(missing.fault, "");
   writeBytes("downloaded.dat", std::string(2183, 'q'));
-  EXPECT_TRUE(download_record::LoadRecords("downloaded.dat").empty());
+  const download_record::RecordFileContent shortFile =
+      download_record::ReadRecordFile("downloaded.dat");
+  EXPECT_TRUE(shortFile.records.empty());
+  EXPECT_EQ(shortFile.fault, "it ends in 2183 bytes that are not a whole record");
 }
 
 TEST_F(DownloadRecordTest, FailedRewriteLeavesTheOldFileWhole) {

@@ -196,7 +196,7 @@ TEST_F(PageCommandTest, CallsWithoutResultActAndStaySilent) {
   ASSERT_EQ(context.downloadedInfos.size(), 2u);
   EXPECT_EQ(context.downloadedInfos[1].nID, 3);
   // The removal is on disk at once, not only at exit.
-  EXPECT_EQ(download_record::LoadRecords("downloaded.dat").size(), 2u);
+  EXPECT_EQ(download_record::ReadRecordFile("downloaded.dat").records.size(), 2u);
 }
 
 TEST_F(PageCommandTest, MissingOrMistypedArgumentsChangeNothing) {

@@ -5,76 +5,45 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
-#include <QWidget>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "applications/client/client/browser_context_impl.h"
 #include "applications/client/client/download_record.h"
-#include "tests/host/service_view.h"
-#include "tests/support/local_http_server.h"
-#include "tests/support/test_environment.h"
+#include "tests/host/real_download_fixture.h"
 
 namespace {
 
-QByteArray payload() {
-  QByteArray bytes(300 * 1024, Qt::Uninitialized);
-  for (int i = 0; i < bytes.size(); ++i)
-    bytes[i] = static_cast<char>((i * 13 + i / 1000) % 256);
-  return bytes;
-}
+QByteArray payload() { return test::patternedBytes(300 * 1024, 13); }
 
-class RealDownloadTest : public testing::Test {
+class RealDownloadTest : public test::RealDownloadFixture {
  protected:
   void SetUp() override {
-    test::LocalHttpServer::Response file;
-    file.contentType = "application/octet-stream";
-    file.body = payload();
-    file.headers.append(qMakePair(QByteArray("Content-Disposition"),
-                                  QByteArray("attachment; filename=\"notes.txt\"")));
-    server.route("/notes.txt", file);
-    ASSERT_TRUE(server.start());
-    window.resize(640, 480);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    folder = QDir::current().filePath("saved");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    server.route("/notes.txt", test::attachment("notes.txt", payload()));
+    RealDownloadFixture::SetUp();
   }
 
-  // One run of the program: a context with one window that saves to `saveAs`, downloading the
-  // served file, until the record file holds `records` records.
-  void run(const QString& saveAs, size_t records) {
-    test::ServiceView* view = nullptr;
-    auto context = std::make_unique<BrowserContextImpl>([&](BrowserContext*) {
-      view = new test::ServiceView(window.winId(), window.winId());
-      view->savePath = QDir(folder).filePath(saveAs).toStdWString();
-      return view;
-    });
-    context->AddNewView(std::wstring());
-    context->NewPage(window.winId(), server.url("/notes.txt").toString().toStdWString());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return download_record::LoadRecords("downloaded.dat").size() == records; }, 60000));
+  // One run of the program: a context with one window, downloading the served file, until the
+  // record file holds `records` records.
+  void run(size_t records) {
+    startContext();
+    openPage("/notes.txt");
+    EXPECT_TRUE(waitForRecords(records));
     offered = view->offeredNames;
     context.reset();
   }
 
-  test::LocalHttpServer server;
-  QWidget window;
-  QString folder;
   std::vector<std::wstring> offered;
 };
 
 TEST_F(RealDownloadTest, SavedFileAndItsRecordOutliveTheRun) {
-  run("notes.txt", 1);
+  run(1);
   EXPECT_EQ(offered, std::vector<std::wstring>{L"notes.txt"});
   QFile saved(QDir(folder).filePath("notes.txt"));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll() == payload());
 
-  std::vector<DownloadedInfo> records = download_record::LoadRecords("downloaded.dat");
+  std::vector<DownloadedInfo> records = download_record::ReadRecordFile("downloaded.dat").records;
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].nID, 1);
   EXPECT_EQ(download_record::FieldText(records[0].filename), "notes.txt");
@@ -84,9 +53,9 @@ TEST_F(RealDownloadTest, SavedFileAndItsRecordOutliveTheRun) {
             std::to_string(payload().size()));
   EXPECT_EQ(records[0].bIsComplete, 1);
 
-  run("notes(1).txt", 2);
+  run(2);
   EXPECT_EQ(offered, std::vector<std::wstring>{L"notes(1).txt"});
-  records = download_record::LoadRecords("downloaded.dat");
+  records = download_record::ReadRecordFile("downloaded.dat").records;
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1].nID, 2);
   EXPECT_EQ(download_record::FieldText(records[1].filename), "notes(1).txt");

@@ -9,39 +9,21 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
-#include <QWidget>
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
 
-#include "applications/client/client/browser_context_impl.h"
 #include "applications/client/client/download_record.h"
-#include "tests/host/service_view.h"
-#include "tests/support/local_http_server.h"
+#include "tests/host/real_download_fixture.h"
 
 namespace {
 
-QByteArray payload(char seed) {
-  QByteArray bytes(200 * 1024, Qt::Uninitialized);
-  for (int i = 0; i < bytes.size(); ++i)
-    bytes[i] = static_cast<char>((i * 7 + seed) % 256);
-  return bytes;
-}
-
-test::LocalHttpServer::Response attachment(const char* name, char seed) {
-  test::LocalHttpServer::Response file;
-  file.contentType = "application/octet-stream";
-  file.body = payload(seed);
-  file.headers.append(qMakePair(QByteArray("Content-Disposition"),
-                                QByteArray("attachment; filename=\"") + name + "\""));
-  return file;
-}
+QByteArray payload(char seed) { return test::patternedBytes(200 * 1024, seed); }
 
 // Root may write anywhere that is not immutable, so for root the directory is made immutable.
 bool setWritable(const QString& dir, bool writable) {
@@ -72,46 +54,33 @@ class ErrorLog {
   std::streambuf* previous_;
 };
 
-class RecordSavingTest : public testing::Test {
+class RecordSavingTest : public test::RealDownloadFixture {
  protected:
   void SetUp() override {
-    server.route("/first.bin", attachment("first.bin", 1));
-    server.route("/second.bin", attachment("second.bin", 2));
-    ASSERT_TRUE(server.start());
-    window.resize(640, 480);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    server.route("/first.bin", test::attachment("first.bin", payload(1)));
+    server.route("/second.bin", test::attachment("second.bin", payload(2)));
+    RealDownloadFixture::SetUp();
     home = QDir::currentPath();
-    folder = QDir(home).filePath("saved");
     work = QDir(home).filePath("work");
-    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(work));
+    ASSERT_TRUE(QDir().mkpath(work));
     ASSERT_EQ(::chdir(work.toLocal8Bit().constData()), 0);
   }
 
   void TearDown() override {
     setWritable(work, true);
+    context.reset();
     ASSERT_EQ(::chdir(home.toLocal8Bit().constData()), 0);
+    RealDownloadFixture::TearDown();
   }
 
-  std::unique_ptr<BrowserContextImpl> start() {
-    return std::make_unique<BrowserContextImpl>([this](BrowserContext*) {
-      auto* view = new test::ServiceView(window.winId(), window.winId());
-      view->saveFolder = folder.toStdWString();
-      return view;
-    });
-  }
-
-  // Downloads `name` through `context` until its file is saved whole.
-  bool download(BrowserContextImpl& context, const char* name) {
-    context.NewPage(window.winId(), server.url(QString("/") + name).toString().toStdWString());
+  // Downloads `name` until its file is saved whole.
+  bool download(const char* name) {
+    openPage(QString("/") + name);
     const QString path = QDir(folder).filePath(name);
     return QTest::qWaitFor([&] { return QFileInfo(path).size() == payload(0).size(); }, 60000);
   }
 
-  test::LocalHttpServer server;
-  QWidget window;
   QString home;
-  QString folder;
   QString work;
 };
 
@@ -121,9 +90,8 @@ TEST_F(RecordSavingTest, AFailedSaveIsLoggedAndTheRecordsAreSavedOnceTheDirector
     GTEST_SKIP() << "no way to make a directory unwritable for this user here";
 
   ErrorLog log;
-  std::unique_ptr<BrowserContextImpl> context = start();
-  context->AddNewView(std::wstring());
-  ASSERT_TRUE(download(*context, "first.bin"));
+  startContext();
+  ASSERT_TRUE(download("first.bin"));
   const std::string record = QDir(work).filePath("downloaded.dat").toStdString();
   ASSERT_TRUE(QTest::qWaitFor([&] { return log.text().find(record) != std::string::npos; },
                               30000))
@@ -134,10 +102,10 @@ TEST_F(RecordSavingTest, AFailedSaveIsLoggedAndTheRecordsAreSavedOnceTheDirector
 
   // The next change saves every record kept so far.
   ASSERT_TRUE(setWritable(work, true));
-  ASSERT_TRUE(download(*context, "second.bin"));
+  ASSERT_TRUE(download("second.bin"));
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return download_record::LoadRecords(record).size() == 2; }, 30000));
-  const std::vector<DownloadedInfo> records = download_record::LoadRecords(record);
+      [&] { return download_record::ReadRecordFile(record).records.size() == 2; }, 30000));
+  const std::vector<DownloadedInfo> records = download_record::ReadRecordFile(record).records;
   EXPECT_EQ(download_record::FieldText(records[0].filename), "first.bin");
   EXPECT_EQ(download_record::FieldText(records[1].filename), "second.bin");
   context.reset();
@@ -153,7 +121,8 @@ TEST_F(RecordSavingTest, TemporariesOfInterruptedSavesAreRemovedAtStart) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("partial");
   }
-  start().reset();
+  startContext();
+  context.reset();
   for (const QString& name : leftovers)
     EXPECT_FALSE(QFile::exists(QDir(work).filePath(name))) << name.toStdString();
   for (const QString& name : others)

@@ -1,5 +1,4 @@
-// The pieces of process start-up: the navigation filter, the language and the engine settings,
-// and the executable's directory.
+// The pieces of process start-up: the navigation filter, the language and the engine settings.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,8 +9,9 @@
 #include <string>
 
 #include "applications/client/client/engine_startup.h"
-#include "applications/client/client/executable_directory.h"
 #include "applications/client/client/navigate_filter.h"
+#include "applications/client/client/startup_notice.h"
+#include "base/deployment_settings.h"
 #include "platform/cef_settings.h"
 #include "tests/support/test_environment.h"
 
@@ -101,35 +101,64 @@ TEST(EngineStartup, SettingsCarryTheLanguageAndTheFixedValues) {
   EXPECT_TRUE(settings.root_cache_path.empty());
 }
 
-struct LinkCase {
-  const char* target;  // null: no link at all
-  const char* directory;
-  const char* message;  // what standard error is told
+struct DeploymentCase {
+  const char* name;
+  std::string content;
+  std::string line;  // what standard error is told, after the file's path
 };
 
-TEST(ExecutableDirectory, IsThePathBeforeTheLastSlash) {
-  const std::string link = test::homeDir().toStdString() + "/exe-link";
-  const std::string unreadable = "Error reading " + link + ": No such file or directory\n";
-  const LinkCase cases[] = {
-      {"/opt/panora/client", "/opt/panora", ""},
-      {"/client", "", ""},  // the archive is then looked for at "/webapp.zip"
-      {"client", "", "Unexpected path format: client\n"},
-      {nullptr, "", unreadable.c_str()},
-  };
-  for (const LinkCase& c : cases) {
-    unlink(link.c_str());
-    if (c.target) {
-      ASSERT_EQ(symlink(c.target, link.c_str()), 0);
-    }
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(GetExecutableParentDirectory(link.c_str()), c.directory)
-        << (c.target ? c.target : "(no link)");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+TEST(StartupNotice, ADeploymentFileLackingKeysIsNamedWithTheKeysAndTheirDefaults) {
+  const std::string all =
+      " lacks portal_start_url, portal_home_url, portal_callback_url, passport_authorize_url, "
+      "passport_base_url, permission_service_url, navigation_service_host, web_search_host, "
+      "oauth_client_id, oauth_client_secret, archive_password, database_key: "
+      "portal_start_url falls back to https://portal.example.org/, portal_home_url falls back to "
+      "https://home.portal.example.org/, portal_callback_url falls back to "
+      "https://portal.example.org/callback, passport_authorize_url falls back to "
+      "https://passport.example.org/oauth2/authorize, passport_base_url falls back to "
+      "https://passport.example.org, permission_service_url falls back to "
+      "https://permission.example.org, navigation_service_host falls back to "
+      "nav.portal.example.org, web_search_host falls back to www.bing.com; without "
+      "oauth_client_id, oauth_client_secret, archive_password, database_key, the portal sign-in "
+      "requests will fail, the built-in pages and the load-error page will not work, the GM site "
+      "list will not work.\n";
+  std::string garbage;
+  for (int i = 0; i < 700; ++i) garbage += static_cast<char>((i * 151 + 7) % 256);
+  std::string cutShort;
+  {
+    QFile shipped(QString::fromStdString(test::outDir().toStdString() + "/deployment.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray whole = shipped.readAll();
+    cutShort = whole.left(whole.indexOf("archive_password=") + 9).toStdString();
   }
-  // The test's own executable lies in a directory of the build tree.
-  const std::string own = GetExecutableParentDirectory();
-  ASSERT_FALSE(own.empty());
-  EXPECT_TRUE(QFile::exists(QString::fromStdString(own + "/host_startup_test")));
+  const DeploymentCase cases[] = {
+      {"empty", "", all},
+      {"garbage", garbage, all},
+      {"cut inside the archive password", cutShort,
+       " lacks archive_password, database_key: without archive_password, database_key, the "
+       "built-in pages and the load-error page will not work, the GM site list will not work.\n"},
+  };
+  { QFile archive(QStringLiteral("webapp.zip")); ASSERT_TRUE(archive.open(QIODevice::WriteOnly)); }
+  for (const DeploymentCase& c : cases) {
+    {
+      QFile file(QStringLiteral("deployment.ini"));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(c.content.data(), static_cast<qint64>(c.content.size()));
+    }
+    const base::files::DeploymentSettings settings("deployment.ini");
+    testing::internal::CaptureStderr();
+    startup_notice::ReportDeployment(settings);
+    startup_notice::ReportArchive("webapp.zip", false, !settings.archivePassword().empty());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), "deployment.ini" + c.line) << c.name;
+    // The archive is not blamed for the settings' missing password.
+    EXPECT_EQ(err.find("cannot be read"), std::string::npos) << c.name << ": " << err;
+  }
+  // The shipped file lacks nothing.
+  const base::files::DeploymentSettings shipped(test::outDir().toStdString() + "/deployment.ini");
+  testing::internal::CaptureStderr();
+  startup_notice::ReportDeployment(shipped);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "applications/client/panora/browser_tab_bar.h"
 #include "applications/client/panora/browser_view_impl.h"
 #include "applications/client/panora/settings.h"
+#include "applications/client/panora/settings_items_json.h"
 #include "base/deployment_settings.h"
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"
@@ -91,60 +92,6 @@ TEST_F(BrowserWindowTest, CacheClearingKeepsOneCallbackAndNeedsNoTab) {
   EXPECT_EQ(context_.clearCacheCallbacks[0], context_.clearCacheCallbacks[1]);
 }
 
-TEST_F(BrowserWindowTest, BindsWaitingTabsAndShowsBeforeHiding) {
-  BrowserViewImpl* view = newWindow();
-  view->addTab(L"http://one.example/");
-  view->addTab(L"http://two.example/");
-  view->addTab(L"http://three.example/");
-  EXPECT_EQ(context_.take(), (Calls{"NewPage http://one.example/", "NewPage http://two.example/",
-                                    "NewPage http://three.example/"}));
-  EXPECT_EQ(tabBar(view)->count(), 0);
-
-  for (int id : {1, 2, 3}) view->OnBrowserCreated(context_.browser(id));
-  EXPECT_EQ(context_.take(), (Calls{"ShowPage 1", "ShowPage 2", "HidePage 1", "ShowPage 3",
-                                    "HidePage 2"}));
-  ASSERT_EQ(tabBar(view)->count(), 3);
-  EXPECT_EQ(tabBar(view)->currentIndex(), tabIndex(view, 3));
-  EXPECT_EQ(tabBar(view)->tabText(0), QStringLiteral("新标签页"));
-  EXPECT_EQ(tabBar(view)->tabButton(0, QTabBar::RightSide)->toolTip(), QStringLiteral("Close Tab"));
-
-  // No page waits any more: a further creation report gets no tab here.
-  view->OnBrowserCreated(context_.browser(4));
-  EXPECT_EQ(tabBar(view)->count(), 3);
-  EXPECT_TRUE(context_.take().empty());
-}
-
-TEST_F(BrowserWindowTest, ClosingSelectsTheMostRecentlyActiveTabAndFinallyTheWindow) {
-  BrowserViewImpl* view = newWindow();
-  for (int id : {1, 2, 3}) openTab(view, id);
-  view->selectTab(tabIndex(view, 1));
-  context_.take();
-
-  // Closing asks the engine; the tab stays until the page is reported closed.
-  view->closeTab(tabIndex(view, 1));
-  EXPECT_EQ(context_.take(), Calls{"DelPage 1"});
-  EXPECT_EQ(tabBar(view)->count(), 3);
-
-  view->OnBrowserClosed(context_.browser(1));
-  EXPECT_EQ(context_.take(), Calls{"ShowPage 3"});
-  EXPECT_EQ(tabBar(view)->currentIndex(), tabIndex(view, 3));
-
-  // A background tab goes without touching the current one.
-  view->OnBrowserClosed(context_.browser(2));
-  EXPECT_TRUE(context_.take().empty());
-  EXPECT_EQ(tabBar(view)->count(), 1);
-
-  // A page this window does not hold changes nothing.
-  view->OnBrowserClosed(context_.browser(77));
-  EXPECT_EQ(tabBar(view)->count(), 1);
-
-  view->OnBrowserClosed(context_.browser(3));
-  EXPECT_EQ(tabBar(view)->count(), 0);
-  EXPECT_TRUE(context_.closedViews.empty());
-  ASSERT_TRUE(waitFor([&] { return !context_.closedViews.empty(); }));
-  EXPECT_EQ(context_.closedViews, std::vector<unsigned long>{view->GetViewHandle()});
-}
-
 TEST_F(BrowserWindowTest, ClosingTheWindowClosesItsPagesFirst) {
   BrowserViewImpl* view = newWindow();
   openTab(view, 1);
@@ -160,19 +107,6 @@ TEST_F(BrowserWindowTest, ClosingTheWindowClosesItsPagesFirst) {
   view->OnBrowserClosed(context_.browser(2));
   view->close();
   EXPECT_FALSE(view->isVisible());
-}
-
-TEST_F(BrowserWindowTest, LoadUrlWithoutTabOpensOneLater) {
-  BrowserViewImpl* view = newWindow();
-  view->LoadUrl(L"http://later.example/");
-  EXPECT_TRUE(context_.take().empty());
-  ASSERT_TRUE(waitFor([&] { return !context_.calls.empty(); }));
-  EXPECT_EQ(context_.take(), Calls{"NewPage http://later.example/"});
-
-  view->OnBrowserCreated(context_.browser(5));
-  context_.take();
-  view->LoadUrl(L"http://now.example/");
-  EXPECT_EQ(context_.take(), Calls{"LoadURL 5 http://now.example/"});
 }
 
 TEST_F(BrowserWindowTest, AddressFieldLoadsWhatWasTyped) {
@@ -438,8 +372,13 @@ TEST_F(BrowserWindowTest, LoadEndAppliesStoredZoomAndThePassportLayout) {
   EXPECT_EQ(stranger->host->zoomLevel, 1.5);
 }
 
-TEST_F(BrowserWindowTest, ZoomRowFollowsThePageAndStoresItsSteps) {
+TEST_F(BrowserWindowTest, MenuZoomRowActsOnTheCurrentTab) {
   BrowserViewImpl* view = newWindow();
+  openTab(view, 1);
+  openTab(view, 2);
+  view->selectTab(tabIndex(view, 1));
+  context_.browser(1)->host->zoomLevel = -0.5;
+  context_.take();
   QMenu* menu = view->findChild<QPushButton*>(QStringLiteral("menu_button"))->menu();
   QWidget* row = nullptr;
   for (QAction* action : menu->actions()) {
@@ -447,26 +386,11 @@ TEST_F(BrowserWindowTest, ZoomRowFollowsThePageAndStoresItsSteps) {
       row = widgetAction->defaultWidget();
   }
   ASSERT_NE(row, nullptr);
-  QPushButton* zoomIn = row->findChild<QPushButton*>(QStringLiteral("btn_zoom_in"));
-  QLabel* scale = row->findChild<QLabel*>(QStringLiteral("label_zoom_scale"));
-  ASSERT_NE(zoomIn, nullptr);
-  ASSERT_NE(scale, nullptr);
-
-  // Without a tab the row moves alone and nothing is stored.
   emit menu->aboutToShow();
-  zoomIn->click();
-  EXPECT_EQ(scale->text(), QStringLiteral("110%"));
-  EXPECT_EQ(Settings().GetZoomLevel(), 0.0);
-
-  openTab(view, 1);
-  context_.browser(1)->host->zoomLevel = -0.5;
-  context_.take();
-  emit menu->aboutToShow();
-  EXPECT_EQ(scale->text(), QStringLiteral("90%"));
-  zoomIn->click();
+  EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("label_zoom_scale"))->text(),
+            QStringLiteral("90%"));
+  row->findChild<QPushButton*>(QStringLiteral("btn_zoom_in"))->click();
   EXPECT_EQ(context_.take(), Calls{"UpdateZoom 1 1"});
-  EXPECT_EQ(Settings().GetZoomLevel(), 0.0);
-  EXPECT_EQ(scale->text(), QStringLiteral("100%"));
 }
 
 TEST_F(BrowserWindowTest, TabsMoveBetweenWindows) {

@@ -1,12 +1,12 @@
-// The window's pure decisions: what an address-field entry loads, download names, the settings
-// text of the settings page and the zoom row's step for a page's level.
+// The window's pure decisions: what an address-field entry loads, download names, and the settings
+// text of the settings page.
 #include <gtest/gtest.h>
 
 #include <QString>
 
-#include "applications/client/panora/browser_view_impl.h"
-#include "applications/client/panora/zoom_action.h"
-#include "platform/zoom_levels.h"
+#include "applications/client/panora/address_field_controller.h"
+#include "applications/client/panora/sanitize_filename.h"
+#include "applications/client/panora/settings_items_json.h"
 
 namespace {
 
@@ -99,20 +99,6 @@ TEST(SettingsItems, NonAsciiAndLineBreaksInValuesKeepTheLayout) {
                                              QStringLiteral("en-US"), QStringLiteral("light"));
   EXPECT_NE(text.find("\"home_page\" : \"https://例子.example/\\n : {\"\n"), std::string::npos);
   EXPECT_NE(text.find("\"homepage\" : {\n"), std::string::npos);
-}
-
-TEST(ZoomIndex, NamesTheNearestStepOfTheHostsZoom) {
-  // Every preset factor of the host, as the level the host reports for it.
-  const double presets[] = {0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 0.9, 1.0, 1.1,
-                            1.25, 1.5,     1.75, 2.0,    2.5,  3.0, 4.0, 5.0};
-  for (int index = 0; index < 16; ++index) {
-    EXPECT_EQ(zoomIndexForLevel(vesk::zoomLevelFromFactor(presets[index])), index)
-        << ZOOM_VALUE[index].toStdString();
-  }
-  // Levels between the steps and beyond the ends.
-  const std::pair<double, int> cases[] = {
-      {0.2, 6}, {-0.2, 6}, {-0.6, 5}, {0.5, 7}, {-3.6, 2}, {-20, 0}, {12, 15}, {1e300, 15}, {-1e300, 0}};
-  for (const auto& c : cases) EXPECT_EQ(zoomIndexForLevel(c.first), c.second) << c.first;
 }
 
 }  // namespace

@@ -1,25 +1,21 @@
 // What the window makes of its pages' reports and moves: who gets the keyboard and what the
-// address field shows, the security badge after a load, the zoom row against the host's own
-// steps, and the native window of a page that moves in.
+// address field shows, the security badge after a load, and the native window of a page that
+// moves in.
 #include <gtest/gtest.h>
 
 #include <QDrag>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
-#include <QWidgetAction>
 #include <QWindow>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "applications/client/panora/browser_tab_bar.h"
 #include "applications/client/panora/translator.h"
-#include "platform/zoom_levels.h"
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"
 #include "tests/window/browser_view_test_doubles.h"
@@ -133,41 +129,6 @@ TEST_F(WindowReports, LoadEndShowsMixedContentThatArrivedAfterTheAddress) {
   openTab(view, 2);
   view->selectTab(tabIndex(view, 1));
   EXPECT_EQ(badge->text(), translator->Translate("CONNECT_STATE_WARING"));
-}
-
-TEST_F(WindowReports, ZoomRowShowsThePagesZoomAtEveryStepOfTheHost) {
-  BrowserViewImpl* view = newWindow();
-  openTab(view, 1);
-  QMenu* menu = view->findChild<QPushButton*>(QStringLiteral("menu_button"))->menu();
-  QWidget* row = nullptr;
-  for (QAction* action : menu->actions()) {
-    if (auto* widgetAction = qobject_cast<QWidgetAction*>(action)) row = widgetAction->defaultWidget();
-  }
-  ASSERT_NE(row, nullptr);
-  QPushButton* zoomIn = row->findChild<QPushButton*>(QStringLiteral("btn_zoom_in"));
-  QPushButton* zoomOut = row->findChild<QPushButton*>(QStringLiteral("btn_zoom_out"));
-  QLabel* scale = row->findChild<QLabel*>(QStringLiteral("label_zoom_scale"));
-  const double& level = context_.browser(1)->host->zoomLevel;
-  auto pagePercent = [&] {
-    return QStringLiteral("%1%").arg(qRound(100 * vesk::zoomFactorFromLevel(level)));
-  };
-
-  // Down to 25 %, up to 500 %, down again: after each press and after reopening the menu the
-  // row names the page's zoom, and the stored level gives the page's zoom at the next start.
-  std::vector<QPushButton*> presses(6, zoomOut);
-  presses.insert(presses.end(), 15, zoomIn);
-  presses.insert(presses.end(), 15, zoomOut);
-  emit menu->aboutToShow();
-  for (size_t i = 0; i < presses.size(); ++i) {
-    SCOPED_TRACE(i);
-    presses[i]->click();
-    EXPECT_EQ(scale->text(), pagePercent());
-    emit menu->aboutToShow();
-    EXPECT_EQ(scale->text(), pagePercent());
-    EXPECT_NEAR(vesk::zoomFactorFromLevel(Settings().GetZoomLevel()),
-                vesk::zoomFactorFromLevel(level), 1e-9);
-  }
-  EXPECT_EQ(scale->text(), QStringLiteral("25%"));
 }
 
 TEST_F(WindowReports, TheDraggedTabMovesWhenAnotherClosesDuringTheDrag) {

@@ -4,13 +4,13 @@
 
 #include "applications/client/client/browser_context_impl_private.h"
 #include "applications/client/client/download_events.h"
-#include "applications/client/client/executable_directory.h"
 #include "applications/client/client/load_error_page.h"
 #include "applications/client/client/page_command_dispatcher.h"
 #include "applications/client/client/startup_notice.h"
 #include "applications/client/client/window_stacking.h"
 #include "applications/client/panora/browser_view.h"
 #include "base/deployment_settings.h"
+#include "base/file_util.h"
 #include "base/str_util.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_browser_host.h"
@@ -38,12 +38,13 @@ bool contains(const std::wstring& text, const std::wstring& part) {
 BrowserContextImpl::BrowserContextImpl(ViewFactory createView, HostFactory createHost)
     : d(std::make_unique<BrowserContextImplPrivate>()) {
   d->createView = std::move(createView);
-  const std::string archive = GetExecutableParentDirectory() + "/webapp.zip";
+  const std::string archive = base::utils::PathBesideExecutable("webapp.zip");
+  const std::string& password = base::files::DeploymentSettings::instance().archivePassword();
   startup_notice::ReportArchive(
-      archive, vesk::InsertResourceFileMap(
-                   L"settings", base::utils::Str2WStr(archive),
-                   base::utils::UTF8ToWString(
-                       base::files::DeploymentSettings::instance().archivePassword())));
+      archive,
+      vesk::InsertResourceFileMap(L"settings", base::utils::Str2WStr(archive),
+                                  base::utils::UTF8ToWString(password)),
+      !password.empty());
   d->loadDwonloadInfo();
   d->host = createHost ? createHost(this) : std::make_unique<vesk::QuvBrowserHost>(this);
 }

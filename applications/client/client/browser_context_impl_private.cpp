@@ -9,23 +9,58 @@
 
 #include "applications/client/client/download_control.h"
 #include "applications/client/client/downloads_page.h"
+#include "base/atomic_file.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_frame.h"
 
+namespace {
+
+std::string absolutePath(const std::string& path) {
+  std::error_code unknown;
+  return std::filesystem::absolute(path, unknown).string();
+}
+
+}  // namespace
+
 void BrowserContextImplPrivate::loadDwonloadInfo() {
-  download_record::RemoveLeftoverTemporaries(download_record::kRecordFile);
-  downloadedInfos = download_record::LoadRecords(download_record::kRecordFile);
+  const std::string path = download_record::kRecordFile;
+  base::files::RemoveInterruptedSaves(path);
+  download_record::RecordFileContent content = download_record::ReadRecordFile(path);
+  downloadedInfos = std::move(content.records);
+  if (content.fault.empty())
+    return;
+  const std::string name = absolutePath(path);
+  const char* const leftAlone =
+      ": it is left as it is, and this run's downloads are not recorded in it";
+  if (!content.readable) {
+    recordFileReplaceable = false;
+    std::cerr << "The download record " << name << " cannot be read (" << content.fault << ")"
+              << leftAlone << std::endl;
+    return;
+  }
+  // Kept aside before the first save replaces it with the valid records.
+  std::string problem;
+  const std::string copy = download_record::KeepDamagedCopy(path, content.bytes, &problem);
+  if (copy.empty()) {
+    recordFileReplaceable = false;
+    std::cerr << "The download record " << name << " is damaged: " << content.fault
+              << "; it cannot be kept aside (" << problem << ")" << leftAlone << std::endl;
+    return;
+  }
+  std::cerr << "The download record " << name << " is damaged: " << content.fault
+            << "; it is kept unchanged as " << absolutePath(copy) << ", and its "
+            << downloadedInfos.size() << " valid records are kept" << std::endl;
 }
 
 void BrowserContextImplPrivate::flushDownloadInfo() {
   std::cout << "flushDownloadInfo" << std::endl;
+  if (!recordFileReplaceable)
+    return;
   // The records stay in memory, and every later change and the end of the program save them
   // all again.
   std::string problem;
   if (!download_record::SaveRecords(download_record::kRecordFile, downloadedInfos, &problem)) {
-    std::error_code unknown;
-    std::cerr << "The download record "
-              << std::filesystem::absolute(download_record::kRecordFile, unknown).string()
+    std::cerr << "The download record " << absolutePath(download_record::kRecordFile)
               << " was not saved: " << problem
               << "; it is saved again at the next change and at exit" << std::endl;
   }

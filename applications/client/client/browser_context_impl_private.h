@@ -43,7 +43,11 @@ struct BrowserContextImplPrivate {
   // Downloads offered a name and not yet ended, in the order they were offered one.
   std::vector<RunningDownload> runningDownloads;
 
-  // Reads the records of downloaded.dat in the working directory.
+  // False when downloaded.dat could not be read or, damaged, not be kept aside: it is then never
+  // replaced.
+  bool recordFileReplaceable = true;
+
+  // Reads the records of downloaded.dat in the working directory, keeping a damaged file aside.
   void loadDwonloadInfo();
   // Writes every record to downloaded.dat, replacing the file as a whole. Called on every change
   // of the records, not only at exit, so a crash loses nothing already completed.

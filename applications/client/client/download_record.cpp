@@ -1,23 +1,21 @@
 #include "applications/client/client/download_record.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <set>
 
 #include <json/value.h>
 
+#include "base/atomic_file.h"
 #include "platform/cef_download_item.h"
 
 static_assert(offsetof(DownloadedInfo, filename) == 4, "record layout");
@@ -35,9 +33,6 @@ namespace download_record {
 namespace {
 
 constexpr size_t kRecordSize = sizeof(DownloadedInfo);
-
-// What a save's temporary file adds to the record file's name.
-constexpr char kTemporarySuffix[] = ".XXXXXX";
 
 // Seconds from 1601-01-01 to 1970-01-01, less the eight hours of UTC+8.
 constexpr int64_t kEpochShiftToBeijing = 11644473600LL - 8 * 3600;
@@ -60,15 +55,74 @@ DownloadedInfo decode(const unsigned char* in) {
   return record;
 }
 
-bool writeAll(int fd, const unsigned char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0)
+// Text as SetFieldText stores it: UTF-8 without control characters, ended by NUL, zeros after.
+template <size_t N>
+bool isStoredText(const char (&field)[N]) {
+  const std::string text = FieldText(field);
+  if (text.size() == N)
+    return false;
+  for (size_t i = text.size(); i < N; ++i) {
+    if (field[i] != '\0')
       return false;
-    data += written;
-    size -= static_cast<size_t>(written);
+  }
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                    : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || (lead < 0x20 || lead == 0x7F) || (length > 1 && lead < 0xC2) ||
+        i + length > text.size())
+      return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+        return false;
+    }
+    i += length;
   }
   return true;
+}
+
+// Empty, or what FormatINT2STR writes.
+bool isNumberText(const std::string& text) {
+  const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+  return text.size() == digits ||
+         (text.size() > digits && text.size() <= digits + 19 &&
+          std::all_of(text.begin() + static_cast<long>(digits), text.end(),
+                      [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+// Empty, or what FormatUTC2BJ writes.
+bool isTimeText(const std::string& text) {
+  static const char kPattern[] = "0000-00-00 00:00:00";
+  if (text.empty())
+    return true;
+  if (text.size() != sizeof(kPattern) - 1)
+    return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kPattern[i] == '0' ? !digit : text[i] != kPattern[i])
+      return false;
+  }
+  return true;
+}
+
+// Why `record` cannot be one the program wrote; empty when it can.
+std::string recordFault(const DownloadedInfo& record) {
+  if (record.nID <= 0)
+    return "its number is not positive";
+  if (record.bIsComplete != 0 && record.bIsComplete != 1)
+    return "its completion flag is neither 0 nor 1";
+  if (record.reserved != 0)
+    return "its last byte is not 0";
+  if (!isStoredText(record.filename) || !isStoredText(record.bytesReceived) ||
+      !isStoredText(record.totalBytes) || !isStoredText(record.state) ||
+      !isStoredText(record.startTime) || !isStoredText(record.endTime) ||
+      !isStoredText(record.savePath))
+    return "a text field is not NUL-ended UTF-8";
+  if (!isNumberText(FieldText(record.bytesReceived)) || !isNumberText(FieldText(record.totalBytes)))
+    return "a byte count is not a number";
+  if (!isTimeText(FieldText(record.startTime)) || !isTimeText(FieldText(record.endTime)))
+    return "a time is not a time";
+  return std::string();
 }
 
 }  // namespace
@@ -146,75 +200,76 @@ int32_t NextRecordId(const std::vector<DownloadedInfo>& records) {
   return free;
 }
 
-std::vector<DownloadedInfo> LoadRecords(const std::string& path) {
-  std::vector<DownloadedInfo> records;
-  std::ifstream file(path, std::ios::binary);
-  unsigned char bytes[kRecordSize];
-  while (file.read(reinterpret_cast<char*>(bytes), kRecordSize))
-    records.push_back(decode(bytes));
-  return records;
+RecordFileContent ReadRecordFile(const std::string& path) {
+  RecordFileContent content;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      content.readable = false;
+      content.fault = std::strerror(errno);
+    }
+    return content;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+    if (got == 0)
+      break;
+    if (got < 0) {
+      if (errno == EINTR)
+        continue;
+      content.readable = false;
+      content.fault = std::strerror(errno);
+      ::close(fd);
+      return content;
+    }
+    content.bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  const size_t whole = content.bytes.size() / kRecordSize;
+  size_t refused = 0;
+  std::string firstFault;
+  for (size_t i = 0; i < whole; ++i) {
+    const DownloadedInfo record =
+        decode(reinterpret_cast<const unsigned char*>(content.bytes.data()) + i * kRecordSize);
+    const std::string fault = recordFault(record);
+    if (fault.empty()) {
+      content.records.push_back(record);
+    } else if (refused++ == 0) {
+      firstFault = "record " + std::to_string(i + 1) + " (" + fault + ")";
+    }
+  }
+  if (refused > 0)
+    content.fault = std::to_string(refused) + " of its " + std::to_string(whole) +
+                    " records are not records, the first being " + firstFault;
+  const size_t trailing = content.bytes.size() % kRecordSize;
+  if (trailing > 0)
+    content.fault += (content.fault.empty() ? "it ends in " : ", and it ends in ") +
+                     std::to_string(trailing) + " bytes that are not a whole record";
+  return content;
+}
+
+std::string KeepDamagedCopy(const std::string& path, const std::string& bytes,
+                            std::string* problem) {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  char stamp[32] = "";
+  if (localtime_r(&now, &parts))
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &parts);
+  std::string copy = path + ".damaged-" + stamp;
+  for (int n = 2; ::access(copy.c_str(), F_OK) == 0; ++n)
+    copy = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  if (!base::files::WriteFileAtomically(copy, bytes, problem))
+    return std::string();
+  return copy;
 }
 
 bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& records,
-                 std::string* why) {
-  std::string problem;
-  std::string temporary = path + kTemporarySuffix;
-  const int fd = ::mkstemp(&temporary[0]);
-  if (fd < 0) {
-    problem = "cannot create " + temporary + ": " + std::strerror(errno);
-    if (why)
-      *why = problem;
-    return false;
-  }
-  // mkstemp makes the file private; give it the mode a plainly created file would have.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const auto fail = [&](const char* step) {
-    if (problem.empty())
-      problem = std::string(step) + " " + temporary + ": " + std::strerror(errno);
-  };
-  if (::fchmod(fd, 0666 & ~mask) != 0)
-    fail("cannot set the mode of");
-  unsigned char bytes[kRecordSize];
-  for (size_t i = 0; problem.empty() && i < records.size(); ++i) {
-    encode(records[i], bytes);
-    if (!writeAll(fd, bytes, kRecordSize))
-      fail("cannot write");
-  }
-  if (problem.empty() && ::fsync(fd) != 0)
-    fail("cannot write");
-  if (::close(fd) != 0)
-    fail("cannot write");
-  if (problem.empty() && std::rename(temporary.c_str(), path.c_str()) != 0)
-    problem = "cannot replace " + path + ": " + std::strerror(errno);
-  if (problem.empty())
-    return true;
-  std::remove(temporary.c_str());
-  if (why)
-    *why = problem;
-  return false;
-}
-
-void RemoveLeftoverTemporaries(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  const std::string prefix = LastPathComponent(path) + ".";
-  // mkstemp's six letters and digits, so that no other file beside the record is touched.
-  const size_t length = prefix.size() + std::strlen(kTemporarySuffix) - 1;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir)
-    return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() != length || name.compare(0, prefix.size(), prefix) != 0)
-      continue;
-    const bool temporary =
-        std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
-                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-    if (temporary)
-      std::remove((folder + "/" + name).c_str());
-  }
-  ::closedir(dir);
+                 std::string* problem) {
+  std::string bytes(records.size() * kRecordSize, '\0');
+  for (size_t i = 0; i < records.size(); ++i)
+    encode(records[i], reinterpret_cast<unsigned char*>(&bytes[i * kRecordSize]));
+  return base::files::WriteFileAtomically(path, bytes, problem);
 }
 
 Json::Value ItemJson(CefRefPtr<CefDownloadItem> item, const std::string& state) {

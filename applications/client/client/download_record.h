@@ -70,18 +70,35 @@ std::string ProposeFileName(const std::string& suggested, const std::vector<std:
 // numbers out of order), the smallest positive number no record holds.
 int32_t NextRecordId(const std::vector<DownloadedInfo>& records);
 
-// Every whole record of the file; none when it is missing or unreadable. A trailing piece shorter
-// than a record is ignored.
-std::vector<DownloadedInfo> LoadRecords(const std::string& path);
+// What the record file holds.
+struct RecordFileContent {
+  // The records that can be ones the program wrote, in file order.
+  std::vector<DownloadedInfo> records;
+  // The file's bytes as read.
+  std::string bytes;
+  // What is wrong with the file; empty when it is missing or wholly valid. For a file that
+  // cannot be read, the system's reason.
+  std::string fault;
+  // False when the file is there but cannot be read.
+  bool readable = true;
+};
 
-// Writes the records to a temporary file beside `path` and renames it over `path`, so the file
+// Reads the record file record by record. A record is kept only when its fields are what the
+// program writes (a positive number, NUL-ended UTF-8 texts with zeros after them, numbers and
+// times in the program's form); a trailing piece shorter than a record is not one.
+RecordFileContent ReadRecordFile(const std::string& path);
+
+// Copies `bytes`, the content of the damaged record file at `path`, to a new file
+// "<path>.damaged-<local time>" beside it and returns that file's path; empty on failure, with
+// `problem` saying why.
+std::string KeepDamagedCopy(const std::string& path, const std::string& bytes,
+                            std::string* problem);
+
+// Writes the records through a temporary file beside `path` that then replaces it, so the file
 // always holds either the old or the new list in full. False when any step failed; `problem`,
 // when given, then says which and why.
 bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& records,
                  std::string* problem = nullptr);
-
-// Removes the temporary files that interrupted saves of `path` left beside it.
-void RemoveLeftoverTemporaries(const std::string& path);
 
 // The download JSON of a running download; "state" is the state text of this update.
 Json::Value ItemJson(CefRefPtr<CefDownloadItem> item, const std::string& state);

@@ -3,13 +3,13 @@
 #include <json/json.h>
 #include <sqlite3.h>
 
+#include "base/file_util.h"
+
 #include <cstdio>
 #include <iostream>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace gmssl_tool {
@@ -244,12 +244,7 @@ void SetDatabasePath(std::string path) {
 std::string DatabasePath() {
   if (!databasePath().empty())
     return databasePath();
-  std::error_code error;
-  const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
-  const size_t slash = executable.rfind('/');
-  if (error || slash == std::string::npos)
-    return "wtpd";
-  return executable.substr(0, slash + 1) + "wtpd";
+  return base::utils::PathBesideExecutable("wtpd");
 }
 
 int OpenDeCWTPD(sqlite3** db) {

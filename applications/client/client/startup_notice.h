@@ -14,11 +14,13 @@ class DeploymentSettings;
 // start. The program runs on without them.
 namespace startup_notice {
 
-// `deployment.ini`: without it the shipped addresses and no secrets.
+// `deployment.ini`: without it the shipped addresses and no secrets; a file that lacks keys (empty,
+// damaged, cut short) is named with those keys and what each falls back to.
 void ReportDeployment(const base::files::DeploymentSettings& deployment);
 
-// The built-in pages' archive at `path`, after mapping it: `mapped` is the mapping's result.
-void ReportArchive(const std::string& path, bool mapped);
+// The built-in pages' archive at `path`, after mapping it: `mapped` is the mapping's result,
+// `passwordKnown` whether the deployment settings gave an archive password.
+void ReportArchive(const std::string& path, bool mapped, bool passwordKnown);
 
 }  // namespace startup_notice
 

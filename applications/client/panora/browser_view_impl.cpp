@@ -1,25 +1,53 @@
 #include "applications/client/panora/browser_view_impl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDesktopWidget>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QStyleOption>
+#include <QUrl>
 #include <QVBoxLayout>
 
-#include "applications/client/panora/browser_view_impl_private.h"
-#include "applications/client/panora/message_dialog.h"
-#include "applications/client/panora/panora.h"
-#include "applications/client/panora/translator.h"
+#include <cstdio>
+#include <cstdlib>
 
-using namespace browser_view_impl;
+#include "applications/client/panora/address_edit.h"
+#include "applications/client/panora/address_field_controller.h"
+#include "applications/client/panora/browser_context.h"
+#include "applications/client/panora/browser_tab_bar.h"
+#include "applications/client/panora/clear_cache_callback.h"
+#include "applications/client/panora/embed_window.h"
+#include "applications/client/panora/message_dialog.h"
+#include "applications/client/panora/page_event_router.h"
+#include "applications/client/panora/panora.h"
+#include "applications/client/panora/sanitize_filename.h"
+#include "applications/client/panora/settings.h"
+#include "applications/client/panora/settings_items_json.h"
+#include "applications/client/panora/tab_controller.h"
+#include "applications/client/panora/tab_record.h"
+#include "applications/client/panora/theme_switcher.h"
+#include "applications/client/panora/translator.h"
+#include "applications/client/panora/zoom_controller.h"
+#include "base/deployment_settings.h"
+#include "platform/cef_process.h"
 
 namespace {
 
 const wchar_t kDownloadsPage[] = L"chrome://settings/downloads";
 const wchar_t kSettingsPage[] = L"chrome://settings/index";
+
+QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 QPushButton* makeButton(const char* objectName, const char* tipKey, QWidget* parent, bool flat) {
   auto* button = new QPushButton(parent);
@@ -30,6 +58,43 @@ QPushButton* makeButton(const char* objectName, const char* tipKey, QWidget* par
 }
 
 }  // namespace
+
+class BrowserViewImplPrivate {
+ public:
+  QFrame* titleBar = nullptr;
+  QFrame* toolBar = nullptr;
+  QPushButton* backButton = nullptr;
+  QPushButton* forwardButton = nullptr;
+  QPushButton* reloadButton = nullptr;
+  QPushButton* homeButton = nullptr;
+  QPushButton* downloadButton = nullptr;
+  QPushButton* themeButton = nullptr;
+  QPushButton* menuButton = nullptr;
+  AddressEdit* addressEdit = nullptr;
+  QPushButton* newTabButton = nullptr;
+  // The menu and its entries have no Qt parent; they live as long as the window.
+  std::unique_ptr<QMenu> menu;
+  std::unique_ptr<QAction> newTabAction;
+  std::unique_ptr<QAction> printAction;
+  std::unique_ptr<QAction> downloadAction;
+  std::unique_ptr<QAction> cacheAction;
+  std::unique_ptr<QAction> settingsAction;
+  std::unique_ptr<QAction> aboutAction;
+  std::unique_ptr<QAction> exitAction;
+  BrowserTabBar* tabBar = nullptr;
+  EmbedWindow* embedWindow = nullptr;
+  QWidget* container = nullptr;
+  BrowserContext* context = nullptr;
+  std::unique_ptr<Settings> settings;
+  // The collaborators the window delegates to, in the order they are made.
+  std::unique_ptr<ZoomController> zoom;
+  std::unique_ptr<TabController> tabs;
+  std::unique_ptr<AddressFieldController> address;
+  std::unique_ptr<PageEventRouter> pageEvents;
+  std::unique_ptr<ThemeSwitcher> theme;
+  // Made by the first cache clear and handed to every later one.
+  scoped_refptr<ClearCacheCallback> clearCacheCallback;
+};
 
 BrowserViewImpl::BrowserViewImpl(BrowserContext* context, QWidget* parent)
     : FramelessWidget(parent), d(std::make_unique<BrowserViewImplPrivate>()) {
@@ -49,15 +114,14 @@ BrowserViewImpl::BrowserViewImpl(BrowserContext* context, QWidget* parent)
 
 BrowserViewImpl::~BrowserViewImpl() {
   // The field loses its focus while the widgets go, after the window's state has gone.
-  d->addressEdit->disconnect(this);
+  d->pageEvents.reset();
+  d->address.reset();
   // The page area goes first, before the widgets that embed it.
   EmbedWindow* embedWindow = d->embedWindow;
   d->embedWindow = nullptr;
   delete embedWindow;
   d->clearCacheCallback = nullptr;
-  d->waiting.clear();
-  d->current = nullptr;
-  d->tabs.clear();
+  d->tabs.reset();
   d.reset();
 }
 
@@ -66,12 +130,10 @@ void BrowserViewImpl::initUI() {
 
   d->tabBar = new BrowserTabBar(this);
   d->tabBar->setObjectName(QStringLiteral("browser_tab_bar"));
-  connect(d->tabBar, &QTabBar::tabBarClicked, this, &BrowserViewImpl::selectTab);
-  connect(d->tabBar, &QTabBar::tabCloseRequested, this, &BrowserViewImpl::closeTab);
 
   d->newTabButton = makeButton("newtab_button", "BROWSER_VIEW_BTN_NEWTAB", this, true);
   connect(d->newTabButton, &QPushButton::clicked, this,
-          [this] { addTab(d->settings->GetHomePage().toStdWString()); });
+          [this] { d->tabs->addTab(d->settings->GetHomePage().toStdWString()); });
 
   QPushButton* minimizeButton = makeButton("minimize_button", "BROWSER_VIEW_BTN_MIN", this, false);
   QPushButton* maximizeButton = makeButton("maximize_button", "BROWSER_VIEW_BTN_MAX", this, false);
@@ -113,7 +175,8 @@ void BrowserViewImpl::initUI() {
   d->newTabAction = makeAction("BROWSER_VIEW_ACTION_NEWTAB");
   d->newTabAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_T));
   d->printAction = makeAction("BROWSER_VIEW_ACTION_PRINT");
-  d->zoomAction = std::make_unique<ZoomAction>();
+  d->zoom = std::make_unique<ZoomController>(
+      d->context, d->settings.get(), [this] { return d->tabs->currentPage(); });
   d->downloadAction = makeAction("BROWSER_VIEW_ACTION_DOWNLOAD");
   d->cacheAction = makeAction("BROWSER_VIEW_ACTION_CACHE");
   d->settingsAction = makeAction("BROWSER_VIEW_ACTION_SETTING");
@@ -125,7 +188,7 @@ void BrowserViewImpl::initUI() {
   d->menu->addAction(d->newTabAction.get());
   d->menu->addAction(d->printAction.get());
   d->menu->addSeparator();
-  d->menu->addAction(d->zoomAction.get());
+  d->menu->addAction(d->zoom->menuRow());
   d->menu->addSeparator();
   d->menu->addAction(d->downloadAction.get());
   d->menu->addAction(d->cacheAction.get());
@@ -156,6 +219,11 @@ void BrowserViewImpl::initUI() {
   toolLayout->addWidget(d->menuButton);
 
   initPageArea();
+  d->tabs = std::make_unique<TabController>(d->context, this, d->tabBar, d->embedWindow);
+  d->address = std::make_unique<AddressFieldController>(d->context, d->addressEdit, d->tabs.get());
+  d->pageEvents = std::make_unique<PageEventRouter>(this, d->tabs.get(), d->address.get(),
+                                                    d->zoom.get());
+  d->theme = std::make_unique<ThemeSwitcher>(d->context, d->settings.get(), d->tabs.get());
 
   auto* pageLayout = new QHBoxLayout();
   pageLayout->setObjectName(QStringLiteral("browser_layout"));
@@ -189,39 +257,33 @@ void BrowserViewImpl::initPageArea() {
 }
 
 void BrowserViewImpl::initConnections() {
-  connect(d->tabBar, &BrowserTabBar::draggedOut, this, &BrowserViewImpl::onTabDraggedOut);
-  connect(d->tabBar, &BrowserTabBar::draggedRelease, this, &BrowserViewImpl::onTabBarReleased);
-  connect(d->addressEdit, &QLineEdit::returnPressed, this, &BrowserViewImpl::onAddressEntered);
-  connect(d->addressEdit, &AddressEdit::enteredInput, this, &BrowserViewImpl::onAddressFocused);
-  connect(d->addressEdit, &QLineEdit::textEdited, this, [this] { d->addressSubmitted = false; });
-  connect(d->addressEdit, &QLineEdit::editingFinished, this,
-          &BrowserViewImpl::showTabAddressAfterEditing);
+  connect(d->pageEvents.get(), &PageEventRouter::fullScreenRequested, this,
+          [this](bool fullScreen) { fullScreen ? showFullScreen() : showNormal(); });
+  connect(d->pageEvents.get(), &PageEventRouter::closeRequested, this, &QWidget::close);
   connect(d->backButton, &QPushButton::clicked, this, [this] {
-    if (d->current) d->context->GoBack(d->current->browserId);
+    if (TabRecord* tab = d->tabs->current()) d->context->GoBack(tab->page.browserId);
   });
   connect(d->forwardButton, &QPushButton::clicked, this, [this] {
-    if (d->current) d->context->GoForward(d->current->browserId);
+    if (TabRecord* tab = d->tabs->current()) d->context->GoForward(tab->page.browserId);
   });
   connect(d->reloadButton, &QPushButton::clicked, this, [this] {
-    if (d->current) d->context->ReLoad(d->current->browserId);
+    if (TabRecord* tab = d->tabs->current()) d->context->ReLoad(tab->page.browserId);
   });
   connect(d->homeButton, &QPushButton::clicked, this,
           [this] { LoadUrl(d->settings->GetHomePage().toStdWString()); });
-  connect(d->themeButton, &QPushButton::clicked, this, &BrowserViewImpl::switchTheme);
+  connect(d->themeButton, &QPushButton::clicked, this, [this] { d->theme->switchTheme(); });
   connect(d->downloadButton, &QPushButton::clicked, this,
-          [this] { openBuiltInPage(kDownloadsPage); });
-  connect(d->menu.get(), &QMenu::aboutToShow, this, &BrowserViewImpl::refreshZoom);
-  connect(d->zoomAction.get(), &ZoomAction::zoomdIn, this, [this] { stepZoom(+1); });
-  connect(d->zoomAction.get(), &ZoomAction::zoomdOut, this, [this] { stepZoom(-1); });
+          [this] { d->tabs->openBuiltInPage(kDownloadsPage); });
+  connect(d->menu.get(), &QMenu::aboutToShow, d->zoom.get(), &ZoomController::refresh);
   connect(d->newTabAction.get(), &QAction::triggered, this,
-          [this] { addTab(d->settings->GetHomePage().toStdWString()); });
+          [this] { d->tabs->addTab(d->settings->GetHomePage().toStdWString()); });
   connect(d->printAction.get(), &QAction::triggered, this, [this] {
-    if (d->current) d->context->PrintPage(d->current->browserId);
+    if (TabRecord* tab = d->tabs->current()) d->context->PrintPage(tab->page.browserId);
   });
   connect(d->downloadAction.get(), &QAction::triggered, this,
-          [this] { openBuiltInPage(kDownloadsPage); });
+          [this] { d->tabs->openBuiltInPage(kDownloadsPage); });
   connect(d->settingsAction.get(), &QAction::triggered, this,
-          [this] { openBuiltInPage(kSettingsPage); });
+          [this] { d->tabs->openBuiltInPage(kSettingsPage); });
   connect(d->exitAction.get(), &QAction::triggered, this, [this] { d->context->QuitApplication(); });
   connect(d->cacheAction.get(), &QAction::triggered, this, [this] {
     if (!d->clearCacheCallback) d->clearCacheCallback = new ClearCacheCallback;
@@ -260,9 +322,11 @@ void BrowserViewImpl::resizeEvent(QResizeEvent* event) {
 }
 
 void BrowserViewImpl::fitCurrentPage() {
-  if (!d->current || !d->embedWindow) return;
-  const QRect area = scaledGeometry(d->embedWindow);
-  d->context->InvalidateView(d->current->browserId, 0, 0, area.width(), area.height());
+  if (!d->embedWindow) return;
+  TabRecord* tab = d->tabs->current();
+  if (!tab) return;
+  const QSize area = d->embedWindow->deviceSize();
+  d->context->InvalidateView(tab->page.browserId, 0, 0, area.width(), area.height());
 }
 
 void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {
@@ -270,7 +334,7 @@ void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {
   if (modifiers == Qt::NoModifier) {
     switch (event->key()) {
       case Qt::Key_F5:
-        if (d->current) d->context->ReLoad(d->current->browserId);
+        if (TabRecord* tab = d->tabs->current()) d->context->ReLoad(tab->page.browserId);
         break;
       case Qt::Key_F11:
         showFullScreen();
@@ -288,13 +352,13 @@ void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {
 }
 
 void BrowserViewImpl::closeEvent(QCloseEvent* event) {
-  if (d->tabs.empty()) {
+  if (d->tabs->empty()) {
     event->accept();
     return;
   }
   // The window goes once the engine has closed every page.
   event->ignore();
-  closeAllTabs();
+  d->tabs->closeAllTabs();
 }
 
 // ---- Identity ----
@@ -304,5 +368,188 @@ void BrowserViewImpl::OnCloseView() { close(); }
 unsigned long BrowserViewImpl::GetViewHandle() { return winId(); }
 
 unsigned long BrowserViewImpl::GetContanierHandle() { return d->embedWindow->winId(); }
+
+// ---- Tabs ----
+
+bool BrowserViewImpl::addTab(const std::wstring& url) {
+  d->tabs->addTab(url);
+  return true;
+}
+
+void BrowserViewImpl::selectTab(int index) { d->tabs->selectTab(index); }
+
+void BrowserViewImpl::sortTopTab() { d->tabs->sortTopTab(); }
+
+void BrowserViewImpl::closeTab(int index) { d->tabs->closeTab(index); }
+
+void BrowserViewImpl::closeAllTabs() { d->tabs->closeAllTabs(); }
+
+void BrowserViewImpl::closePage(int id) { d->tabs->closePage(id); }
+
+void BrowserViewImpl::detachTab(int index, unsigned long target) {
+  d->tabs->detachTab(index, target);
+}
+
+int BrowserViewImpl::getTabbarIndexByData(int id) const { return d->tabs->indexOf(id); }
+
+void BrowserViewImpl::OnBrowserCreated(scoped_refptr<CefBrowser> browser) {
+  d->tabs->pageCreated(browser);
+}
+
+void BrowserViewImpl::OnPopupCreated(scoped_refptr<CefBrowser> browser) {
+  d->tabs->popupCreated(browser);
+}
+
+void BrowserViewImpl::OnBrowserClosed(scoped_refptr<CefBrowser> browser) {
+  d->tabs->pageClosed(browser);
+}
+
+void BrowserViewImpl::OnNewPage(scoped_refptr<CefBrowser>, const std::wstring& url) {
+  d->tabs->addTab(url);
+}
+
+void BrowserViewImpl::AttachBrowser(BrowserInfo info) { d->tabs->attach(info); }
+
+QuvRect BrowserViewImpl::GetAttachRect() { return d->tabs->attachRect(); }
+
+// ---- Page events ----
+
+void BrowserViewImpl::OnBrowserClosing(scoped_refptr<CefBrowser>) {}
+
+void BrowserViewImpl::OnSetTitle(scoped_refptr<CefBrowser> browser, const std::wstring& title) {
+  d->pageEvents->titleChanged(browser, title);
+}
+
+void BrowserViewImpl::OnSetAddress(scoped_refptr<CefBrowser> browser, const std::wstring& url) {
+  d->pageEvents->addressChanged(browser, url);
+}
+
+void BrowserViewImpl::OnSetFavicon(scoped_refptr<CefBrowser> browser,
+                                   scoped_refptr<CefImage> image, const CefString& iconUrl) {
+  d->pageEvents->faviconChanged(browser, image, iconUrl);
+}
+
+void BrowserViewImpl::OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame>,
+                                  cef_transition_type_t transition) {
+  d->pageEvents->loadStarted(browser, transition);
+}
+
+void BrowserViewImpl::OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
+                                int) {
+  d->pageEvents->loadEnded(browser, frame);
+}
+
+void BrowserViewImpl::OnSetFullscreen(scoped_refptr<CefBrowser> browser, bool fullscreen) {
+  d->pageEvents->fullscreenChanged(browser, fullscreen);
+}
+
+bool BrowserViewImpl::OnNavigateBlocked(scoped_refptr<CefBrowser>, const std::wstring&,
+                                        const std::string&, const std::string&) {
+  LoadUrl(fromUtf8(base::files::DeploymentSettings::instance().portalHomeUrl()).toStdWString());
+  SetWindowState(3);
+  return true;
+}
+
+bool BrowserViewImpl::OnNewPageBlocked(scoped_refptr<CefBrowser>, const std::wstring&) {
+  return true;
+}
+
+bool BrowserViewImpl::OnKeyboardEmitted(scoped_refptr<CefBrowser> browser,
+                                        const CefKeyEvent& event) {
+  return d->pageEvents->keyPressed(browser, event);
+}
+
+void BrowserViewImpl::OnGotFocus(scoped_refptr<CefBrowser>) { d->pageEvents->pageTookFocus(); }
+
+int BrowserViewImpl::OnSelectClientCertificate(
+    scoped_refptr<CefBrowser>, bool, const CefString&, int,
+    const std::vector<scoped_refptr<CefX509Certificate>>& certificates) {
+  return d->pageEvents->selectClientCertificate(certificates);
+}
+
+bool BrowserViewImpl::OnJSDialog(scoped_refptr<CefBrowser> browser, const CefString& originUrl,
+                                 cef_jsdialog_type_t type, const CefString& messageText,
+                                 const CefString& defaultPromptText,
+                                 scoped_refptr<CefJSDialogCallback> callback,
+                                 bool& suppressMessage) {
+  return d->pageEvents->runJSDialog(browser, originUrl, type, messageText, defaultPromptText,
+                                    callback, suppressMessage);
+}
+
+bool BrowserViewImpl::OnFileDialog(scoped_refptr<CefBrowser>, cef_file_dialog_mode_t mode,
+                                   const CefString&, const CefString& defaultFilePath,
+                                   const std::vector<CefString>&,
+                                   scoped_refptr<CefFileDialogCallback> callback) {
+  return d->pageEvents->runFileDialog(mode, defaultFilePath, callback);
+}
+
+// ---- Window services ----
+
+void BrowserViewImpl::LoadUrl(std::wstring url) { d->tabs->load(url); }
+
+std::wstring BrowserViewImpl::GetSaveFilePath(std::wstring suggestedName) {
+  if (!CefCurrentlyOn(TID_UI)) {
+    std::fputs("Check failed: CefCurrentlyOn(TID_UI). ", stderr);
+    std::abort();
+  }
+  const QString name = sanitizeFilename(QString::fromStdWString(suggestedName));
+  const QString proposed =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).filePath(name);
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, Translator::getInstance()->Translate("BROWSER_VIEW_SAVE_DIALOG_TITLE"), proposed,
+      QString());
+  return QDir::toNativeSeparators(chosen).toStdWString();
+}
+
+void BrowserViewImpl::OpenFilePath(std::wstring path) {
+  const QString folder = QFileInfo(QString::fromStdWString(path)).absoluteDir().absolutePath();
+  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void BrowserViewImpl::OpenFile(std::wstring path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdWString(path)));
+}
+
+std::string BrowserViewImpl::GetThemeName() {
+  return d->settings ? d->settings->GetTheme().toStdString() : std::string();
+}
+
+std::string BrowserViewImpl::GetSettingsItems() {
+  if (!d->settings) return std::string();
+  return settingsItemsJson(d->settings->GetHomePage(), d->settings->GetLanguage(),
+                           d->settings->GetTheme());
+}
+
+bool BrowserViewImpl::SetSettingsItem(std::string name, std::string value) {
+  if (!d->settings) return false;
+  if (name == "homepage") {
+    d->settings->SetHomePage(fromUtf8(value));
+    return true;
+  }
+  if (name == "language") {
+    d->settings->SetLanguage(fromUtf8(value));
+    return true;
+  }
+  return false;
+}
+
+void BrowserViewImpl::SetWindowState(int state) {
+  const QRect desktop = QApplication::desktop()->geometry();
+  const int w = desktop.width();
+  const int h = desktop.height();
+  if (state == 1 || state == 2) {
+    d->tabBar->hide();
+    d->newTabButton->hide();
+    d->toolBar->hide();
+    const int height = state == 1 ? 250 : 400;
+    setGeometry((w - 400) / 2, (h - height) / 2, 400, height);
+    return;
+  }
+  d->titleBar->show();
+  d->tabBar->show();
+  d->newTabButton->show();
+  d->toolBar->show();
+  setGeometry(w / 8, h / 8, (3 * w) / 4, (3 * h) / 4);
+}
 
 BrowserView* CreateBrowserView(BrowserContext* context) { return new BrowserViewImpl(context); }

@@ -40,3 +40,8 @@ bool EmbedWindow::event(QEvent* event) {
     draw();
   return QWindow::event(event);
 }
+
+QSize EmbedWindow::deviceSize() const {
+  const qreal ratio = devicePixelRatio();
+  return QSize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+}

@@ -19,6 +19,8 @@ class EmbedWindow : public QWindow {
   // Used from the next repaint on.
   void SetBackgroundColor(QColor color);
   void draw();
+  // The area's size in device pixels, as the pages inside it are sized.
+  QSize deviceSize() const;
 
  protected:
   bool event(QEvent* event) override;

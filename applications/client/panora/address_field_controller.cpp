@@ -1,0 +1,135 @@
+#include "applications/client/panora/address_field_controller.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <QWidget>
+
+#include "applications/client/panora/address_edit.h"
+#include "applications/client/panora/browser_context.h"
+#include "applications/client/panora/run_in_main_frame.h"
+#include "applications/client/panora/tab_controller.h"
+#include "applications/client/panora/tab_record.h"
+#include "base/deployment_settings.h"
+#include "platform/cef_browser.h"
+#include "platform/cef_browser_host.h"
+#include "platform/cef_ssl_status.h"
+
+namespace {
+
+const char kFocusReleaseScript[] = "(function(){  window.getSelection().removeAllRanges();})();";
+
+}  // namespace
+
+QString addressFromInput(const QString& typed, const QString& searchHost) {
+  if (typed.trimmed().isEmpty()) return QString();
+
+  static const QRegularExpression hostName(
+      R"(^(?:[a-zA-Z0-9-]{1,63}\.)*[a-zA-Z0-9-]{1,63}\.[a-zA-Z]{2,63}(:\d+)?/?($|[/?#]))",
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression ipv4(R"(^(?:[0-9]{1,3}\.){3}[0-9]{1,3}(:\d+)?/?($|[/?#]))",
+                                       QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression ipv6(
+      R"(^((?:[A-F0-9]{1,4}:){7}[A-F0-9]{1,4})(:\d+)?/?($|[/?#]))",
+      QRegularExpression::CaseInsensitiveOption);
+  // Exactly as written: "LOCALHOST" is left to the search.
+  static const QRegularExpression localhost(R"(^localhost(:\d+)?/?($|[/?#]))");
+  // The patterns come before the scheme test: URL parsing takes "example.com:8080" for a
+  // scheme "example.com", "localhost:8080" for a scheme "localhost" and "fe80:0:…" for a scheme
+  // "fe80", which no page could load.
+  QString candidate;
+  if (localhost.match(typed).hasMatch() || hostName.match(typed).hasMatch() ||
+      ipv4.match(typed).hasMatch()) {
+    candidate = QStringLiteral("http://") + typed;
+  } else {
+    const QRegularExpressionMatch groups = ipv6.match(typed);
+    // An IPv6 host only parses inside brackets.
+    if (groups.hasMatch())
+      candidate = QStringLiteral("http://[") + groups.captured(1) + QLatin1Char(']') +
+                  typed.mid(groups.capturedEnd(1));
+  }
+  if (!candidate.isEmpty()) {
+    if (QUrl(candidate, QUrl::TolerantMode).isValid()) return candidate;
+  } else {
+    const QUrl asTyped(typed, QUrl::TolerantMode);
+    if (asTyped.isValid() && !asTyped.scheme().isEmpty()) return typed;
+  }
+  // Percent-encodes every UTF-8 byte except the unreserved characters.
+  const QString query = QString::fromLatin1(QUrl::toPercentEncoding(typed));
+  return QStringLiteral("https://") + searchHost + QStringLiteral("/s?ie=UTF-8&wd=") + query;
+}
+
+class AddressFieldControllerPrivate {
+ public:
+  BrowserContext* context = nullptr;
+  AddressEdit* field = nullptr;
+  TabController* tabs = nullptr;
+  // Enter was pressed in the field, and the user has not typed or come back since.
+  bool submitted = false;
+};
+
+AddressFieldController::AddressFieldController(BrowserContext* context, AddressEdit* field,
+                                               TabController* tabs, QObject* parent)
+    : QObject(parent), d(std::make_unique<AddressFieldControllerPrivate>()) {
+  d->context = context;
+  d->field = field;
+  d->tabs = tabs;
+  connect(tabs, &TabController::tabShown, this, &AddressFieldController::showTab);
+  connect(field, &QLineEdit::returnPressed, this, &AddressFieldController::onEntered);
+  connect(field, &AddressEdit::enteredInput, this, &AddressFieldController::onFocused);
+  connect(field, &QLineEdit::textEdited, this, [this] { d->submitted = false; });
+  connect(field, &QLineEdit::editingFinished, this, &AddressFieldController::showTabAfterEditing);
+}
+
+AddressFieldController::~AddressFieldController() = default;
+
+bool AddressFieldController::beingEdited() const {
+  // The field stays its window's focus while another window has the keyboard.
+  return d->field->window()->focusWidget() == d->field && !d->submitted;
+}
+
+void AddressFieldController::showAddress(const QString& address,
+                                         const scoped_refptr<CefSSLStatus>& ssl) {
+  d->field->UpdateAddress(address, ssl);
+}
+
+void AddressFieldController::showBadge(const scoped_refptr<CefSSLStatus>& ssl) {
+  d->field->UpdateAddress(d->field->text(), ssl);
+}
+
+void AddressFieldController::pageTookFocus() {
+  d->field->clearFocus();
+  showTabAfterEditing();
+}
+
+void AddressFieldController::showTab(const TabRecord& tab) {
+  d->field->UpdateAddress(QString::fromStdWString(tab.page.url), tab.page.sslStatus);
+}
+
+void AddressFieldController::onEntered() {
+  const QString address = addressFromInput(
+      d->field->text(),
+      QString::fromStdString(base::files::DeploymentSettings::instance().webSearchHost()));
+  // Editing ends with the load: the page's next address shows and takes the keyboard.
+  d->submitted = true;
+  d->tabs->load(address.toStdWString());
+}
+
+void AddressFieldController::onFocused() {
+  d->submitted = false;
+  releasePageFocus();
+}
+
+void AddressFieldController::showTabAfterEditing() {
+  const TabRecord* tab = d->tabs->current();
+  if (beingEdited() || d->submitted || !tab) return;
+  showTab(*tab);
+}
+
+void AddressFieldController::releasePageFocus() {
+  const TabRecord* tab = d->tabs->current();
+  if (!tab) return;
+  scoped_refptr<CefBrowser> browser = d->context->GetBrowser(tab->page.browserId);
+  if (!browser) return;
+  if (scoped_refptr<CefBrowserHost> host = browser->GetHost()) host->SetFocus(false);
+  runInMainFrame(d->context, tab->page.browserId, QString::fromUtf8(kFocusReleaseScript));
+}

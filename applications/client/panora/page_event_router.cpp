@@ -1,0 +1,231 @@
+#include "applications/client/panora/page_event_router.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
+#include <QWindow>
+
+#include <iostream>
+
+#include "applications/client/panora/address_field_controller.h"
+#include "applications/client/panora/page_dialogs.h"
+#include "applications/client/panora/tab_controller.h"
+#include "applications/client/panora/tab_record.h"
+#include "applications/client/panora/zoom_controller.h"
+#include "base/deployment_settings.h"
+#include "platform/cef_binary_value.h"
+#include "platform/cef_browser.h"
+#include "platform/cef_browser_host.h"
+#include "platform/cef_frame.h"
+#include "platform/cef_image.h"
+#include "platform/cef_key_event.h"
+#include "platform/cef_navigation_entry.h"
+
+namespace {
+
+const char kPassportLayoutScript[] =
+    "(function() { document.getElementsByClassName('vrk-forget')[0].style.display='none';"
+    "document.getElementById('loginBtn').style.marginLeft='15%';"
+    "document.getElementsByClassName('vrk-controls')[3].style.marginLeft = '-10%';})();";
+// Longer addresses are shown but not kept with the tab.
+const size_t kMaxStoredAddress = 5119;
+
+// Windows key codes of keys reported by a page.
+const int kKeyEscape = 27;
+const int kKeyF5 = 116;
+const int kKeyF11 = 122;
+const int kKeyF = 70;
+const int kKeyW = 87;
+
+}  // namespace
+
+class PageEventRouterPrivate {
+ public:
+  QWidget* window = nullptr;
+  TabController* tabs = nullptr;
+  AddressFieldController* address = nullptr;
+  ZoomController* zoom = nullptr;
+};
+
+PageEventRouter::PageEventRouter(QWidget* window, TabController* tabs,
+                                 AddressFieldController* address, ZoomController* zoom,
+                                 QObject* parent)
+    : QObject(parent), d(std::make_unique<PageEventRouterPrivate>()) {
+  d->window = window;
+  d->tabs = tabs;
+  d->address = address;
+  d->zoom = zoom;
+  connect(tabs, &TabController::tabShown, this, &PageEventRouter::showTitle);
+}
+
+PageEventRouter::~PageEventRouter() = default;
+
+void PageEventRouter::showTitle(const TabRecord& tab) {
+  d->window->setWindowTitle(QString::fromStdWString(tab.page.title));
+}
+
+void PageEventRouter::titleChanged(const scoped_refptr<CefBrowser>& browser,
+                                   const std::wstring& title) {
+  if (!browser) return;
+  const int id = browser->GetIdentifier();
+  d->tabs->showTitle(id, title);
+  if (d->tabs->isCurrent(id)) d->window->setWindowTitle(QString::fromStdWString(title));
+}
+
+void PageEventRouter::addressChanged(const scoped_refptr<CefBrowser>& browser,
+                                     const std::wstring& url) {
+  if (!browser) return;
+  const QString address = QString::fromStdWString(url);
+  // The load-error page never shows as the tab's address.
+  if (address.contains(QLatin1String("chrome-error:")) ||
+      address.startsWith(QLatin1String("data:text/html;base64,")))
+    return;
+  const int id = browser->GetIdentifier();
+  scoped_refptr<CefBrowserHost> host = browser->GetHost();
+  TabRecord* tab = d->tabs->find(id);
+  if (tab && url.size() <= kMaxStoredAddress) {
+    tab->page.url = url;
+    if (host) {
+      if (scoped_refptr<CefNavigationEntry> entry = host->GetVisibleNavigationEntry())
+        tab->page.sslStatus = entry->GetSSLStatus();
+    }
+  }
+  // A page only takes the keyboard from the user when it is what the user looks at, and never
+  // out of the address field while the user types there.
+  if (!d->tabs->isCurrent(id) || d->address->beingEdited()) return;
+  d->address->showAddress(address, d->tabs->current()->page.sslStatus);
+  if (host && holdsKeyboard()) host->SetFocus(true);
+}
+
+bool PageEventRouter::holdsKeyboard() const {
+  const QWindow* focused = QGuiApplication::focusWindow();
+  if (!focused) return false;
+  if (focused == d->window->windowHandle()) return true;
+  // A page's native window is a window of its own to Qt, and what has the keyboard may be a
+  // window nested inside it.
+  for (const QWindow* window = focused; window; window = window->parent()) {
+    for (const TabRecord* tab : d->tabs->records()) {
+      if (tab->page.windowHandle == static_cast<unsigned long>(window->winId())) return true;
+    }
+  }
+  return false;
+}
+
+void PageEventRouter::faviconChanged(const scoped_refptr<CefBrowser>& browser,
+                                     const scoped_refptr<CefImage>& image,
+                                     const CefString& iconUrl) {
+  if (!browser || !image) return;
+  int width = 0;
+  int height = 0;
+  scoped_refptr<CefBinaryValue> png = image->GetAsPNG(1.0f, true, width, height);
+  if (!png) return;
+  QByteArray bytes(static_cast<int>(png->GetSize()), Qt::Uninitialized);
+  png->GetData(bytes.data(), static_cast<size_t>(bytes.size()), 0);
+  QPixmap pixmap;
+  pixmap.loadFromData(bytes);
+  d->tabs->showIcon(browser->GetIdentifier(), iconUrl.ToWString(), QIcon(pixmap));
+}
+
+void PageEventRouter::loadStarted(const scoped_refptr<CefBrowser>& browser,
+                                  cef_transition_type_t transition) {
+  if (!browser || transition != TT_LINK || !d->tabs->current()) return;
+  const int id = browser->GetIdentifier();
+  if (d->tabs->isCurrent(id)) return;
+  // A link followed in a background page brings its tab forward.
+  d->tabs->selectPage(id);
+}
+
+void PageEventRouter::loadEnded(const scoped_refptr<CefBrowser>& browser,
+                                const scoped_refptr<CefFrame>& frame) {
+  if (frame) {
+    const CefString frameUrl = frame->GetURL();
+    const std::string& authorize =
+        base::files::DeploymentSettings::instance().passportAuthorizeUrl();
+    if (!authorize.empty() && frameUrl.ToString().find(authorize) != std::string::npos)
+      frame->ExecuteJavaScript(CefString(kPassportLayoutScript), frameUrl, 0);
+  }
+  if (!browser) return;
+  scoped_refptr<CefBrowserHost> host = browser->GetHost();
+  if (!host) return;
+  refreshSecurityBadge(browser->GetIdentifier(), host);
+  d->zoom->applyStoredLevel(host);
+}
+
+void PageEventRouter::refreshSecurityBadge(int browserId,
+                                           const scoped_refptr<CefBrowserHost>& host) {
+  TabRecord* tab = d->tabs->find(browserId);
+  if (!tab) return;
+  // Content the page pulled in after its address was reported (an http image on an https page)
+  // changes its security state.
+  scoped_refptr<CefNavigationEntry> entry = host->GetVisibleNavigationEntry();
+  if (!entry) return;
+  tab->page.sslStatus = entry->GetSSLStatus();
+  if (d->tabs->isCurrent(browserId) && !d->address->beingEdited())
+    d->address->showBadge(tab->page.sslStatus);
+}
+
+void PageEventRouter::fullscreenChanged(const scoped_refptr<CefBrowser>& browser,
+                                        bool fullscreen) {
+  if (!browser || !d->tabs->find(browser->GetIdentifier())) return;
+  emit fullScreenRequested(fullscreen);
+}
+
+bool PageEventRouter::keyPressed(const scoped_refptr<CefBrowser>& browser,
+                                 const CefKeyEvent& event) {
+  if (event.type != KEYEVENT_RAWKEYDOWN) return false;
+  if (event.modifiers == 0) {
+    switch (event.windows_key_code) {
+      case kKeyEscape:
+        emit fullScreenRequested(false);
+        return true;
+      case kKeyF5:
+        if (browser) browser->Reload();
+        return true;
+      case kKeyF11:
+        emit fullScreenRequested(true);
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (event.modifiers == EVENTFLAG_CONTROL_DOWN) {
+    if (event.windows_key_code == kKeyF) {
+      std::cout << "Ctrl+'F'" << std::endl;
+      return true;
+    }
+    if (event.windows_key_code == kKeyW) {
+      emit closeRequested();
+      return true;
+    }
+  }
+  return false;
+}
+
+void PageEventRouter::pageTookFocus() { d->address->pageTookFocus(); }
+
+int PageEventRouter::selectClientCertificate(
+    const std::vector<scoped_refptr<CefX509Certificate>>& certificates) {
+  return page_dialogs::RunCertificateChooser(certificates);
+}
+
+bool PageEventRouter::runJSDialog(const scoped_refptr<CefBrowser>& browser,
+                                  const CefString& originUrl, cef_jsdialog_type_t type,
+                                  const CefString& messageText, const CefString& defaultPromptText,
+                                  const scoped_refptr<CefJSDialogCallback>& callback,
+                                  bool& suppressMessage) {
+  if (!browser) return false;
+  // The page's own window, when it lives in this process: its dialog then blocks that page
+  // only, and the tab bar, the window's buttons and its shortcuts keep working.
+  scoped_refptr<CefBrowserHost> host = browser->GetHost();
+  QWidget* page = host ? QWidget::find(static_cast<WId>(host->GetWindowHandle())) : nullptr;
+  return page_dialogs::RunJSDialog(page ? page : d->window, browser->GetIdentifier(), originUrl,
+                                   type, messageText, defaultPromptText, callback,
+                                   suppressMessage);
+}
+
+bool PageEventRouter::runFileDialog(cef_file_dialog_mode_t mode, const CefString& defaultFilePath,
+                                    const scoped_refptr<CefFileDialogCallback>& callback) {
+  return page_dialogs::RunFileDialog(d->window, mode, defaultFilePath, callback);
+}

@@ -1,0 +1,350 @@
+#include "applications/client/panora/tab_controller.h"
+
+#include <QCursor>
+#include <QDrag>
+#include <QIcon>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <iostream>
+#include <unordered_map>
+#include <utility>
+
+#include "applications/client/panora/browser_context.h"
+#include "applications/client/panora/browser_tab_bar.h"
+#include "applications/client/panora/embed_window.h"
+#include "applications/client/panora/page_dialogs.h"
+#include "applications/client/panora/tab_record.h"
+#include "applications/client/panora/translator.h"
+#include "platform/cef_browser.h"
+#include "platform/cef_browser_host.h"
+
+namespace {
+
+const char kNewTabTitle[] = "新标签页";
+const char kTabIcon[] = ":resources/svgs/tab_icon.svg";
+const int kCloseDelayMs = 10;
+const int kDeferredTabDelayMs = 100;
+
+unsigned long windowHandleOf(const scoped_refptr<CefBrowser>& browser) {
+  scoped_refptr<CefBrowserHost> host = browser->GetHost();
+  return host ? host->GetWindowHandle() : 0;
+}
+
+}  // namespace
+
+class TabControllerPrivate {
+ public:
+  BrowserContext* context = nullptr;
+  QWidget* window = nullptr;
+  BrowserTabBar* strip = nullptr;
+  // Goes before the tabs when the window closes.
+  QPointer<EmbedWindow> pageArea;
+  std::unordered_map<int, std::unique_ptr<TabRecord>> tabs;
+  // Pages asked for and not reported made yet, by a negative id of their own.
+  std::unordered_map<int, std::wstring> waiting;
+  int nextWaitingId = -1;
+  TabRecord* current = nullptr;
+};
+
+TabController::TabController(BrowserContext* context, QWidget* window, BrowserTabBar* strip,
+                             EmbedWindow* pageArea, QObject* parent)
+    : QObject(parent), d(std::make_unique<TabControllerPrivate>()) {
+  d->context = context;
+  d->window = window;
+  d->strip = strip;
+  d->pageArea = pageArea;
+  connect(strip, &QTabBar::tabBarClicked, this, &TabController::selectTab);
+  connect(strip, &QTabBar::tabCloseRequested, this, &TabController::closeTab);
+  connect(strip, &BrowserTabBar::draggedOut, this, &TabController::onTabDraggedOut);
+  connect(strip, &BrowserTabBar::draggedRelease, this, &TabController::onStripReleased);
+}
+
+TabController::~TabController() {
+  d->waiting.clear();
+  d->current = nullptr;
+  d->tabs.clear();
+}
+
+// ---- Opening ----
+
+void TabController::addTab(const std::wstring& url) {
+  const int id = d->nextWaitingId--;
+  d->waiting[id] = url;
+  d->context->NewPage(d->pageArea->winId(), url);
+}
+
+void TabController::load(const std::wstring& url) {
+  if (d->current) {
+    d->context->LoadURL(d->current->page.browserId, url);
+    return;
+  }
+  QTimer::singleShot(kDeferredTabDelayMs, this, [this, url] { addTab(url); });
+}
+
+void TabController::openBuiltInPage(const std::wstring& address) {
+  for (const auto& entry : d->tabs) {
+    if (entry.second->page.url.find(address) == std::wstring::npos) continue;
+    const int index = indexOf(entry.first);
+    if (index != -1) {
+      selectTab(index);
+      return;
+    }
+  }
+  addTab(address);
+}
+
+TabRecord* TabController::addRecord(int browserId) {
+  const int index = d->strip->addTab(QIcon(QString::fromLatin1(kTabIcon)),
+                                     QString::fromUtf8(kNewTabTitle));
+  if (QWidget* closeButton = d->strip->tabButton(index, QTabBar::RightSide))
+    closeButton->setToolTip(
+        Translator::getInstance()->Translate("BROWSER_VIEW_TAB_CLOSE_BTN_TOOLTIP"));
+  d->strip->setTabData(index, browserId);
+  std::unique_ptr<TabRecord>& record = d->tabs[browserId];
+  record = std::make_unique<TabRecord>();
+  record->page.browserId = browserId;
+  return record.get();
+}
+
+void TabController::pageCreated(const scoped_refptr<CefBrowser>& browser) {
+  if (!browser || d->waiting.empty()) return;
+  const int id = browser->GetIdentifier();
+  auto entry = d->waiting.begin();
+  TabRecord* record = addRecord(id);
+  record->page.windowHandle = windowHandleOf(browser);
+  record->page.url = entry->second;
+  d->waiting.erase(entry);
+  selectPage(id);
+}
+
+void TabController::popupCreated(const scoped_refptr<CefBrowser>& browser) {
+  if (!browser) return;
+  const int id = browser->GetIdentifier();
+  addRecord(id)->page.windowHandle = windowHandleOf(browser);
+  selectPage(id);
+}
+
+// ---- Closing ----
+
+void TabController::closeTab(int index) {
+  const int id = d->strip->tabData(index).toInt();
+  if (find(id)) closePage(id);
+}
+
+void TabController::closeAllTabs() {
+  std::vector<int> ids;
+  for (const auto& entry : d->tabs) ids.push_back(entry.first);
+  for (int id : ids) closePage(id);
+}
+
+void TabController::closePage(int browserId) {
+  // A page waiting for its dialog's answer gets "cancelled" and then closes.
+  page_dialogs::EndJSDialogs(browserId);
+  d->context->DelPage(browserId);
+}
+
+void TabController::pageClosed(const scoped_refptr<CefBrowser>& browser) {
+  if (!browser) return;
+  const int id = browser->GetIdentifier();
+  if (isCurrent(id)) d->current = nullptr;
+  const int index = indexOf(id);
+  if (index != -1) {
+    d->strip->removeTab(index);
+    d->tabs.erase(id);
+  }
+  sortTopTab();
+  closeWhenEmpty();
+}
+
+void TabController::closeWhenEmpty() {
+  if (!d->tabs.empty() || !d->context) return;
+  // Owned by the window, so it never fires once the window is gone.
+  QTimer::singleShot(kCloseDelayMs, this,
+                     [this] { d->context->CloseView(d->window->winId()); });
+}
+
+// ---- Selection ----
+
+void TabController::selectTab(int index) {
+  const int id = d->strip->tabData(index).toInt();
+  TabRecord* record = find(id);
+  if (!record) return;
+  if (indexOf(id) != -1) d->strip->setCurrentIndex(index);
+  const QSize area = d->pageArea->deviceSize();
+  // The page coming forward is shown before the one it replaces is hidden.
+  d->context->ShowPage(id, 0, 0, area.width(), area.height());
+  if (record != d->current) {
+    if (d->current) {
+      record->activation = d->current->activation + 1;
+      d->context->HidePage(d->current->page.browserId);
+    }
+    d->current = record;
+  }
+  emit tabShown(*record);
+}
+
+void TabController::selectPage(int browserId) {
+  const int index = indexOf(browserId);
+  if (index != -1) selectTab(index);
+}
+
+void TabController::sortTopTab() {
+  if (d->tabs.empty() || d->current) return;
+  TabRecord* top = nullptr;
+  for (const auto& entry : d->tabs) {
+    if (!top || entry.second->activation > top->activation) top = entry.second.get();
+  }
+  d->current = top;
+  selectPage(top->page.browserId);
+}
+
+TabRecord* TabController::current() const { return d->current; }
+
+std::optional<int> TabController::currentPage() const {
+  if (!d->current) return std::nullopt;
+  return d->current->page.browserId;
+}
+
+bool TabController::isCurrent(int browserId) const {
+  return d->current && d->current->page.browserId == browserId;
+}
+
+TabRecord* TabController::find(int browserId) const {
+  auto it = d->tabs.find(browserId);
+  return it == d->tabs.end() ? nullptr : it->second.get();
+}
+
+int TabController::indexOf(int browserId) const {
+  for (int i = 0; i < d->strip->count(); ++i) {
+    if (d->strip->tabData(i).toInt() == browserId) return i;
+  }
+  return -1;
+}
+
+bool TabController::empty() const { return d->tabs.empty(); }
+
+std::vector<const TabRecord*> TabController::records() const {
+  std::vector<const TabRecord*> all;
+  for (const auto& entry : d->tabs) all.push_back(entry.second.get());
+  return all;
+}
+
+void TabController::showTitle(int browserId, const std::wstring& title) {
+  TabRecord* record = find(browserId);
+  if (!record) return;
+  record->page.title = title;
+  const int index = indexOf(browserId);
+  if (index == -1) return;
+  d->strip->setTabIcon(index, QIcon(QString::fromLatin1(kTabIcon)));
+  if (title.empty()) return;
+  const QString text = QString::fromStdWString(title);
+  d->strip->setTabText(index, text);
+  d->strip->setTabToolTip(index, text);
+}
+
+void TabController::showIcon(int browserId, const std::wstring& iconUrl, const QIcon& icon) {
+  TabRecord* record = find(browserId);
+  if (!record) return;
+  record->page.faviconUrl = iconUrl;
+  const int index = indexOf(browserId);
+  if (index != -1 && !iconUrl.empty()) d->strip->setTabIcon(index, icon);
+}
+
+// ---- Moves between windows ----
+
+void TabController::detachTab(int index, unsigned long target) {
+  const int id = d->strip->tabData(index).toInt();
+  TabRecord* record = find(id);
+  if (!record) return;
+  const BrowserInfo info = record->page;
+  if (d->current == record) d->current = nullptr;
+  d->strip->removeTab(index);
+  d->tabs.erase(id);
+  d->context->ReattachBrowser(info, target);
+  sortTopTab();
+  closeWhenEmpty();
+}
+
+unsigned long TabController::attachTargetUnderCursor() const {
+  const QPoint cursor = QCursor::pos();
+  const unsigned long self = d->window->winId();
+  for (const auto& entry : d->context->GetAllViewAttachRect()) {
+    const QuvRect& r = entry.second;
+    if (entry.first != self && QRect(r.x, r.y, r.width, r.height).contains(cursor))
+      return entry.first;
+  }
+  return 0;
+}
+
+void TabController::onTabDraggedOut(int index) {
+  if (d->strip->count() <= 1) return;
+  auto* drag = new QDrag(d->strip);
+  drag->setMimeData(new QMimeData());
+  drag->setHotSpot(QPoint(10, 10));
+  drag->setPixmap(d->strip->grab(d->strip->tabRect(index)));
+  // Nothing is dropped: where the cursor is when the drag goes away decides the move. Tabs may
+  // close meanwhile, so the page is remembered, not its place in the strip.
+  const int browserId = d->strip->tabData(index).toInt();
+  connect(drag, &QObject::destroyed, this, [this, browserId] { onTabDragEnded(browserId); });
+  drag->exec(Qt::IgnoreAction);
+}
+
+void TabController::onTabDragEnded(int browserId) {
+  const QPoint cursor = d->strip->mapFromGlobal(QCursor::pos());
+  if (d->strip->contentsRect().contains(cursor)) return;
+  const int index = indexOf(browserId);
+  if (index != -1) detachTab(index, attachTargetUnderCursor());
+}
+
+void TabController::onStripReleased() {
+  if (d->strip->count() != 1) return;
+  const unsigned long target = attachTargetUnderCursor();
+  if (target != 0) detachTab(0, target);
+}
+
+void TabController::attach(const BrowserInfo& info) {
+  std::unique_ptr<QWindow> page(
+      info.windowHandle ? QWindow::fromWinId(static_cast<WId>(info.windowHandle)) : nullptr);
+  if (!page) {
+    // No window shows the page any more: it closes, and a window made for it goes with it.
+    std::cerr << "AttachBrowser: page " << info.browserId << " has no native window" << std::endl;
+    d->context->DelPage(info.browserId);
+    return;
+  }
+  if (d->strip->count() == 0) d->window->move(QCursor::pos());
+  page->setParent(d->pageArea);
+
+  // A page this window already shows (never expected) must not leave a stale tab behind.
+  const int stale = indexOf(info.browserId);
+  if (stale != -1) d->strip->removeTab(stale);
+  if (isCurrent(info.browserId)) d->current = nullptr;
+  TabRecord* record = addRecord(info.browserId);
+  record->page = info;
+  record->adoptedWindow = page.release();
+
+  const int index = indexOf(info.browserId);
+  if (index != -1) {
+    const QString title = QString::fromStdWString(info.title);
+    d->strip->setTabText(index, title);
+    d->strip->setTabToolTip(index, title);
+    selectTab(index);
+  }
+  QWidget* window = d->window;
+  QTimer::singleShot(0, window, [window] { window->raise(); });
+}
+
+QuvRect TabController::attachRect() const {
+  QuvRect rect;
+  const QRect frame = d->strip->frameGeometry();
+  const QPoint topLeft = d->strip->parentWidget()->mapToGlobal(frame.topLeft());
+  rect.x = topLeft.x();
+  rect.y = topLeft.y();
+  rect.width = frame.width();
+  rect.height = frame.height();
+  return rect;
+}
