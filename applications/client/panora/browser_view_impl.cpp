@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <cstdlib>
 
 #include "applications/client/panora/address_edit.h"
@@ -31,6 +34,7 @@
 #include "applications/client/panora/message_dialog.h"
 #include "applications/client/panora/page_event_router.h"
 #include "applications/client/panora/panora.h"
+#include "applications/client/panora/portal_sign_in.h"
 #include "applications/client/panora/sanitize_filename.h"
 #include "applications/client/panora/settings.h"
 #include "applications/client/panora/settings_items_json.h"
@@ -256,19 +260,19 @@ void BrowserViewImpl::initPageArea() {
   connect(d->embedWindow, &QWindow::heightChanged, this, &BrowserViewImpl::fitCurrentPage);
 }
 
+std::function<void()> BrowserViewImpl::onCurrentPage(void (BrowserContext::*command)(int)) {
+  return [this, command] {
+    if (const std::optional<int> page = d->tabs->currentPage()) (d->context->*command)(*page);
+  };
+}
+
 void BrowserViewImpl::initConnections() {
   connect(d->pageEvents.get(), &PageEventRouter::fullScreenRequested, this,
           [this](bool fullScreen) { fullScreen ? showFullScreen() : showNormal(); });
   connect(d->pageEvents.get(), &PageEventRouter::closeRequested, this, &QWidget::close);
-  connect(d->backButton, &QPushButton::clicked, this, [this] {
-    if (TabRecord* tab = d->tabs->current()) d->context->GoBack(tab->page.browserId);
-  });
-  connect(d->forwardButton, &QPushButton::clicked, this, [this] {
-    if (TabRecord* tab = d->tabs->current()) d->context->GoForward(tab->page.browserId);
-  });
-  connect(d->reloadButton, &QPushButton::clicked, this, [this] {
-    if (TabRecord* tab = d->tabs->current()) d->context->ReLoad(tab->page.browserId);
-  });
+  connect(d->backButton, &QPushButton::clicked, this, onCurrentPage(&BrowserContext::GoBack));
+  connect(d->forwardButton, &QPushButton::clicked, this, onCurrentPage(&BrowserContext::GoForward));
+  connect(d->reloadButton, &QPushButton::clicked, this, onCurrentPage(&BrowserContext::ReLoad));
   connect(d->homeButton, &QPushButton::clicked, this,
           [this] { LoadUrl(d->settings->GetHomePage().toStdWString()); });
   connect(d->themeButton, &QPushButton::clicked, this, [this] { d->theme->switchTheme(); });
@@ -277,9 +281,8 @@ void BrowserViewImpl::initConnections() {
   connect(d->menu.get(), &QMenu::aboutToShow, d->zoom.get(), &ZoomController::refresh);
   connect(d->newTabAction.get(), &QAction::triggered, this,
           [this] { d->tabs->addTab(d->settings->GetHomePage().toStdWString()); });
-  connect(d->printAction.get(), &QAction::triggered, this, [this] {
-    if (TabRecord* tab = d->tabs->current()) d->context->PrintPage(tab->page.browserId);
-  });
+  connect(d->printAction.get(), &QAction::triggered, this,
+          onCurrentPage(&BrowserContext::PrintPage));
   connect(d->downloadAction.get(), &QAction::triggered, this,
           [this] { d->tabs->openBuiltInPage(kDownloadsPage); });
   connect(d->settingsAction.get(), &QAction::triggered, this,
@@ -323,10 +326,10 @@ void BrowserViewImpl::resizeEvent(QResizeEvent* event) {
 
 void BrowserViewImpl::fitCurrentPage() {
   if (!d->embedWindow) return;
-  TabRecord* tab = d->tabs->current();
-  if (!tab) return;
+  const std::optional<int> page = d->tabs->currentPage();
+  if (!page) return;
   const QSize area = d->embedWindow->deviceSize();
-  d->context->InvalidateView(tab->page.browserId, 0, 0, area.width(), area.height());
+  d->context->InvalidateView(*page, 0, 0, area.width(), area.height());
 }
 
 void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {
@@ -334,7 +337,7 @@ void BrowserViewImpl::keyPressEvent(QKeyEvent* event) {
   if (modifiers == Qt::NoModifier) {
     switch (event->key()) {
       case Qt::Key_F5:
-        if (TabRecord* tab = d->tabs->current()) d->context->ReLoad(tab->page.browserId);
+        onCurrentPage(&BrowserContext::ReLoad)();
         break;
       case Qt::Key_F11:
         showFullScreen();
@@ -549,6 +552,17 @@ void BrowserViewImpl::SetWindowState(int state) {
   d->newTabButton->show();
   d->toolBar->show();
   setGeometry(w / 8, h / 8, (3 * w) / 4, (3 * h) / 4);
+}
+
+// ---- Portal sign-in ----
+
+QString BrowserViewImpl::RMOLogin(std::wstring code) {
+  return signInWithCode(std::move(code), base::files::DeploymentSettings::instance());
+}
+
+QString BrowserViewImpl::RMOLogin(std::wstring code,
+                                  const base::files::DeploymentSettings& settings) {
+  return signInWithCode(std::move(code), settings);
 }
 
 BrowserView* CreateBrowserView(BrowserContext* context) { return new BrowserViewImpl(context); }

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   void initConnections();
   void initPageArea();
 
+  // The context's command for the tab in front; nothing without a tab.
+  std::function<void()> onCurrentPage(void (BrowserContext::*command)(int));
   // Gives the current page the page area's size, in device pixels.
   void fitCurrentPage();
 

@@ -84,12 +84,11 @@ void PageEventRouter::addressChanged(const scoped_refptr<CefBrowser>& browser,
     return;
   const int id = browser->GetIdentifier();
   scoped_refptr<CefBrowserHost> host = browser->GetHost();
-  TabRecord* tab = d->tabs->find(id);
-  if (tab && url.size() <= kMaxStoredAddress) {
-    tab->page.url = url;
+  if (d->tabs->find(id) && url.size() <= kMaxStoredAddress) {
+    d->tabs->setAddress(id, url);
     if (host) {
       if (scoped_refptr<CefNavigationEntry> entry = host->GetVisibleNavigationEntry())
-        tab->page.sslStatus = entry->GetSSLStatus();
+        d->tabs->setSecurity(id, entry->GetSSLStatus());
     }
   }
   // A page only takes the keyboard from the user when it is what the user looks at, and never
@@ -155,15 +154,14 @@ void PageEventRouter::loadEnded(const scoped_refptr<CefBrowser>& browser,
 
 void PageEventRouter::refreshSecurityBadge(int browserId,
                                            const scoped_refptr<CefBrowserHost>& host) {
-  TabRecord* tab = d->tabs->find(browserId);
-  if (!tab) return;
+  if (!d->tabs->find(browserId)) return;
   // Content the page pulled in after its address was reported (an http image on an https page)
   // changes its security state.
   scoped_refptr<CefNavigationEntry> entry = host->GetVisibleNavigationEntry();
   if (!entry) return;
-  tab->page.sslStatus = entry->GetSSLStatus();
-  if (d->tabs->isCurrent(browserId) && !d->address->beingEdited())
-    d->address->showBadge(tab->page.sslStatus);
+  const scoped_refptr<CefSSLStatus> ssl = entry->GetSSLStatus();
+  d->tabs->setSecurity(browserId, ssl);
+  if (d->tabs->isCurrent(browserId) && !d->address->beingEdited()) d->address->showBadge(ssl);
 }
 
 void PageEventRouter::fullscreenChanged(const scoped_refptr<CefBrowser>& browser,

@@ -17,7 +17,6 @@
 
 #include <utility>
 
-#include "applications/client/panora/browser_view_impl.h"
 #include "base/deployment_settings.h"
 
 namespace {
@@ -144,12 +143,7 @@ QString getPermission(const QString& userName, const base::files::DeploymentSett
       .toString();
 }
 
-QString BrowserViewImpl::RMOLogin(std::wstring code) {
-  return RMOLogin(std::move(code), base::files::DeploymentSettings::instance());
-}
-
-QString BrowserViewImpl::RMOLogin(std::wstring code,
-                                  const base::files::DeploymentSettings& settings) {
+QString signInWithCode(std::wstring code, const base::files::DeploymentSettings& settings) {
   const QString id = getVarkonId(std::move(code), settings);
   if (id.isEmpty()) {
     qDebug() << "Failed to get varkonId";

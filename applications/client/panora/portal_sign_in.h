@@ -30,4 +30,8 @@ PANORA_EXPORT QString getPermission(const QString& userName);
 PANORA_EXPORT QString getPermission(const QString& userName,
                                     const base::files::DeploymentSettings& settings);
 
+// The exchange, then the permission lookup: the permission text, "-1" when no varkonId came back,
+// "-5" when a request timed out.
+QString signInWithCode(std::wstring code, const base::files::DeploymentSettings& settings);
+
 #endif  // APPLICATIONS_CLIENT_PANORA_PORTAL_SIGN_IN_H_

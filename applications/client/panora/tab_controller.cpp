@@ -50,6 +50,11 @@ class TabControllerPrivate {
   std::unordered_map<int, std::wstring> waiting;
   int nextWaitingId = -1;
   TabRecord* current = nullptr;
+
+  TabRecord* find(int browserId) const {
+    auto it = tabs.find(browserId);
+    return it == tabs.end() ? nullptr : it->second.get();
+  }
 };
 
 TabController::TabController(BrowserContext* context, QWidget* window, BrowserTabBar* strip,
@@ -173,7 +178,7 @@ void TabController::closeWhenEmpty() {
 
 void TabController::selectTab(int index) {
   const int id = d->strip->tabData(index).toInt();
-  TabRecord* record = find(id);
+  TabRecord* record = d->find(id);
   if (!record) return;
   if (indexOf(id) != -1) d->strip->setCurrentIndex(index);
   const QSize area = d->pageArea->deviceSize();
@@ -204,7 +209,7 @@ void TabController::sortTopTab() {
   selectPage(top->page.browserId);
 }
 
-TabRecord* TabController::current() const { return d->current; }
+const TabRecord* TabController::current() const { return d->current; }
 
 std::optional<int> TabController::currentPage() const {
   if (!d->current) return std::nullopt;
@@ -215,10 +220,7 @@ bool TabController::isCurrent(int browserId) const {
   return d->current && d->current->page.browserId == browserId;
 }
 
-TabRecord* TabController::find(int browserId) const {
-  auto it = d->tabs.find(browserId);
-  return it == d->tabs.end() ? nullptr : it->second.get();
-}
+const TabRecord* TabController::find(int browserId) const { return d->find(browserId); }
 
 int TabController::indexOf(int browserId) const {
   for (int i = 0; i < d->strip->count(); ++i) {
@@ -236,7 +238,7 @@ std::vector<const TabRecord*> TabController::records() const {
 }
 
 void TabController::showTitle(int browserId, const std::wstring& title) {
-  TabRecord* record = find(browserId);
+  TabRecord* record = d->find(browserId);
   if (!record) return;
   record->page.title = title;
   const int index = indexOf(browserId);
@@ -248,8 +250,16 @@ void TabController::showTitle(int browserId, const std::wstring& title) {
   d->strip->setTabToolTip(index, plainToolTip(text));
 }
 
+void TabController::setAddress(int browserId, const std::wstring& url) {
+  if (TabRecord* record = d->find(browserId)) record->page.url = url;
+}
+
+void TabController::setSecurity(int browserId, const scoped_refptr<CefSSLStatus>& ssl) {
+  if (TabRecord* record = d->find(browserId)) record->page.sslStatus = ssl;
+}
+
 void TabController::showIcon(int browserId, const std::wstring& iconUrl, const QIcon& icon) {
-  TabRecord* record = find(browserId);
+  TabRecord* record = d->find(browserId);
   if (!record) return;
   record->page.faviconUrl = iconUrl;
   const int index = indexOf(browserId);
@@ -260,7 +270,7 @@ void TabController::showIcon(int browserId, const std::wstring& iconUrl, const Q
 
 void TabController::detachTab(int index, unsigned long target) {
   const int id = d->strip->tabData(index).toInt();
-  TabRecord* record = find(id);
+  TabRecord* record = d->find(id);
   if (!record) return;
   const BrowserInfo info = record->page;
   if (d->current == record) d->current = nullptr;

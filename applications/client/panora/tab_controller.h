@@ -15,6 +15,7 @@
 class BrowserContext;
 class BrowserTabBar;
 class CefBrowser;
+class CefSSLStatus;
 class EmbedWindow;
 class QIcon;
 class QWidget;
@@ -58,15 +59,18 @@ class TabController : public QObject {
   // With no tab in front, brings forward the one that was in front most recently.
   void sortTopTab();
 
-  TabRecord* current() const;
+  const TabRecord* current() const;
   std::optional<int> currentPage() const;
   bool isCurrent(int browserId) const;
-  TabRecord* find(int browserId) const;
+  const TabRecord* find(int browserId) const;
   // The tab's place in the strip, or -1.
   int indexOf(int browserId) const;
   bool empty() const;
   std::vector<const TabRecord*> records() const;
 
+  // What the page reports, kept with its tab for when the tab comes forward or moves.
+  void setAddress(int browserId, const std::wstring& url);
+  void setSecurity(int browserId, const scoped_refptr<CefSSLStatus>& ssl);
   // The page's title becomes its tab's text (an empty title keeps the text).
   void showTitle(int browserId, const std::wstring& title);
   void showIcon(int browserId, const std::wstring& iconUrl, const QIcon& icon);
