@@ -3,9 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
-#include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -97,11 +95,12 @@ DialogRelay::~DialogRelay() {
     profile_->removeUrlSchemeHandler(this);
 }
 
-void DialogRelay::attachPage(QWebEnginePage* page) const {
+QString DialogRelay::documentScriptSource() {
   QString source = scriptResource(QStringLiteral("dialog_relay.js"));
   source.replace(QStringLiteral("@DIALOG_MESSAGE@"), QLatin1String(kDialogMediaType));
   source.replace(QStringLiteral("@RELAY_URL@"), QString::fromLatin1(schemeName()) + ':');
-  page->scripts().insert(documentScript(QStringLiteral("vesk-dialogs"), source));
+  source.replace(QStringLiteral("@BUILT_IN_SCHEME@"), QString::fromLatin1(kInternalScheme) + ':');
+  return source;
 }
 
 std::optional<QString> DialogRelay::answerPrompt(EnginePage* page, const QUrl& origin,

@@ -12,7 +12,6 @@
 
 #include "platform/cef_types.h"
 
-class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineUrlRequestJob;
 
@@ -45,9 +44,9 @@ class DialogRelay : public QWebEngineUrlSchemeHandler {
   explicit DialogRelay(QWebEngineProfile* profile, QObject* parent = nullptr);
   ~DialogRelay() override;
 
-  // Gives the page's documents the relay's script. Run after the bridge's, which keeps the
-  // engine's own prompt for native calls.
-  void attachPage(QWebEnginePage* page) const;
+  // The relay's script for every document, to run after the bridge's own, which must take the
+  // engine's prompt first: scripts inserted apart run in no set order.
+  static QString documentScriptSource();
 
   // A prompt of `page` from a frame of `origin`: the ticket when it asks for a dialog, a null
   // text when it asks with a message the relay cannot read, nothing when it is not the

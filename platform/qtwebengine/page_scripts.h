@@ -16,7 +16,7 @@ inline QString scriptResource(const QString& name) {
 }
 
 // A script run in the page's own world of every frame's document as the document is created,
-// before any script of the page. Scripts of a page run in the order they were inserted.
+// before any script of the page. Scripts inserted apart run in no set order.
 inline QWebEngineScript documentScript(const QString& name, const QString& source) {
   QWebEngineScript script;
   script.setName(name);

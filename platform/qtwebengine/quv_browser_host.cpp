@@ -6,7 +6,6 @@
 #include "platform/cef_process_message.h"
 #include "platform/cef_clear_cache_callback.h"
 #include "platform/qtwebengine/address_mapping.h"
-#include "platform/qtwebengine/dialog_relay.h"
 #include "platform/qtwebengine/engine_browser.h"
 #include "platform/qtwebengine/download_manager.h"
 #include "platform/qtwebengine/engine_context.h"
@@ -59,7 +58,6 @@ CefRefPtr<EngineBrowser> QuvBrowserHostPrivate::create(unsigned long parent, Eng
   browser->embed(parent);
   pages[browser->GetIdentifier()] = browser;
   if (ScriptBridge* bridge = ScriptBridge::instance()) bridge->attachPage(browser->page(), browser);
-  if (DialogRelay* relay = DialogRelay::instance()) relay->attachPage(browser->page());
   if (!popup) {
     browser->post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> created) {
       delegate.OnBrowserCreated(created);

@@ -18,6 +18,7 @@
 #include "platform/cef_v8_extension.h"
 #include "platform/cef_v8_handler.h"
 #include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/dialog_relay.h"
 #include "platform/qtwebengine/engine_page.h"
 #include "platform/qtwebengine/job_reply.h"
 #include "platform/qtwebengine/page_scripts.h"
@@ -158,6 +159,8 @@ void ScriptBridge::insertScripts(QWebEnginePage* page, const QString& pageToken)
   source.replace(QStringLiteral("@PAGE_TOKEN@"), pageToken);
   source.replace(QStringLiteral("@BRIDGE_URL@"), QString::fromLatin1(schemeName()) + ':');
   source.replace(QStringLiteral("@BUILT_IN_SCHEME@"), QString::fromLatin1(kInternalScheme) + ':');
+  // One script, so that the bridge takes the engine's prompt before the dialogs replace it.
+  source += DialogRelay::documentScriptSource();
   page->scripts().insert(documentScript(QStringLiteral("vesk-bridge"), source));
   for (int index = 0; index < static_cast<int>(extensions_.size()); ++index)
     insertExtension(page, index);

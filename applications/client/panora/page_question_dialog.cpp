@@ -15,8 +15,9 @@ namespace {
 
 // Of the screen's free area, the most a page's dialog may take.
 constexpr double kScreenShare = 0.8;
-// A tab's title is cut to this many pixels.
+// A tab's title is cut to this many pixels; a message wraps no narrower than this.
 constexpr int kTabTitleWidth = 360;
+constexpr int kLeastWidth = 420;
 
 QLabel* plainLabel(const QString& text, const char* name, QWidget* parent) {
   QLabel* label = new QLabel(parent);
@@ -91,5 +92,6 @@ void PageQuestionDialog::fitScreen() {
     return;
   const QSize most = screen->availableGeometry().size() * kScreenShare;
   setMaximumSize(most);
-  resize(sizeHint().boundedTo(most));
+  setMinimumWidth(qMin(kLeastWidth, most.width()));
+  resize(sizeHint().expandedTo(minimumSize()).boundedTo(most));
 }

@@ -1,20 +1,27 @@
-// Runs in every frame of a page, in the page's own world, right after the bridge script and
-// before any page script. It replaces alert, confirm and prompt so that a dialog holds only
+// Runs in every frame of a page, in the page's own world, as part of the bridge's script (so
+// that the bridge takes the engine's own prompt first) and before any page script. It replaces alert, confirm and prompt so that a dialog holds only
 // this page's renderer, never the browser: the engine is first asked, through its own prompt,
 // whether this document may show a dialog now (it refuses sandboxed frames without modals and
 // unloading documents, and the relay answers with a ticket), then a synchronous request to
-// the relay waits for the user's answer. @DIALOG_MESSAGE@ and @RELAY_URL@ are filled in per
-// page. Everything used is taken here, before a page script can replace it.
-(function (dialogMessage, relayUrl) {
+// the relay waits for the user's answer. A document that cannot reach the relay (the built-in
+// pages' scheme, and other local ones, may not) keeps the engine's own dialogs.
+// @DIALOG_MESSAGE@, @RELAY_URL@ and @BUILT_IN_SCHEME@ are filled in per page. Everything used
+// is taken here, before a page script can replace it.
+(function (dialogMessage, relayUrl, builtInScheme) {
   'use strict';
   // A document whose scripts run again keeps its first replacements.
   if (Object.prototype.hasOwnProperty.call(window, '__veskDialogs')) {
+    return;
+  }
+  if (window.location.protocol === builtInScheme) {
     return;
   }
   var bindCall = Function.prototype.bind.bind(Function.prototype.call);
   var getterOf = function (prototype, name) {
     return bindCall(Object.getOwnPropertyDescriptor(prototype, name).get);
   };
+  var ownAlert = bindCall(window.alert);
+  var ownConfirm = bindCall(window.confirm);
   var ask = bindCall(window.prompt);
   var Request = window.XMLHttpRequest;
   var openRequest = bindCall(Request.prototype.open);
@@ -32,7 +39,11 @@
     return value === undefined ? '' : toText(value);
   }
 
-  // The user's answer as {a: accepted, t: text}, or null when no dialog may be shown.
+  // The relay could not be reached: the engine's own dialog is shown instead.
+  var unreachable = {};
+
+  // The user's answer as {a: accepted, t: text}, null when no dialog may be shown, or
+  // `unreachable`.
   function show(kind, message, defaultText) {
     var ticket;
     try {
@@ -48,10 +59,10 @@
       openRequest(xhr, 'GET', relayUrl + 'wait?t=' + encodeComponent(ticket), false);
       sendRequest(xhr);
     } catch (e) {
-      return null;
+      return unreachable;
     }
     if (statusOf(xhr) !== 200) {
-      return null;
+      return unreachable;
     }
     try {
       var answer = parse(responseOf(xhr));
@@ -68,17 +79,23 @@
   // The three keep the engine's own property attributes: an own, writable, configurable and
   // enumerable property of the window.
   window.alert = function alert(message) {
-    show('alert', text(message), '');
+    if (show('alert', text(message), '') === unreachable) {
+      ownAlert(window, text(message));
+    }
   };
   window.confirm = function confirm(message) {
-    return accepted(show('confirm', text(message), ''));
+    var answer = show('confirm', text(message), '');
+    return answer === unreachable ? ownConfirm(window, text(message)) : accepted(answer);
   };
   window.prompt = function prompt(message, defaultText) {
     var answer = show('prompt', text(message), text(defaultText));
+    if (answer === unreachable) {
+      return ask(window, text(message), text(defaultText));
+    }
     if (!accepted(answer)) {
       return null;
     }
     return typeof answer.t === 'string' ? answer.t : '';
   };
   Object.defineProperty(window, '__veskDialogs', { value: true });
-})('@DIALOG_MESSAGE@', '@RELAY_URL@');
+})('@DIALOG_MESSAGE@', '@RELAY_URL@', '@BUILT_IN_SCHEME@');
