@@ -3,15 +3,18 @@
 find_package(PkgConfig REQUIRED)
 
 if(NOT PANORA_FUZZ)
-  find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Svg PrintSupport
+  find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Svg PrintSupport Quick
                WebEngineCore WebEngineWidgets WebChannel Test)
   pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
   pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
   find_package(X11 REQUIRED)
-  find_package(OpenSSL 3 REQUIRED)
-  find_package(GTest REQUIRED)
-  find_package(benchmark REQUIRED)
   find_package(Threads REQUIRED)
+  if(PANORA_TESTS)
+    find_package(GTest REQUIRED)
+    find_package(benchmark REQUIRED)
+    # The reference the crypto tests and benchmarks compare our routines with.
+    find_package(OpenSSL 3 REQUIRED)
+  endif()
 
   set(SQLITE3MC_DIR ${CMAKE_BINARY_DIR}/_deps/sqlite3mc)
   if(NOT EXISTS ${SQLITE3MC_DIR}/sqlite3.c OR NOT EXISTS ${SQLITE3MC_DIR}/sqlite3.h)

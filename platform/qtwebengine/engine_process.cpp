@@ -15,6 +15,7 @@
 #include "platform/cef_process.h"
 #include "platform/cef_settings.h"
 #include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/drawing_backend.h"
 #include "platform/qtwebengine/engine_context.h"
 #include "platform/qtwebengine/helper_process.h"
 #include "platform/qtwebengine/dialog_relay.h"
@@ -82,6 +83,7 @@ bool CefInitialize(const CefMainArgs&, const CefSettings& settings, CefRefPtr<Ce
     return false;
   }
   clearEngineVariables();
+  vesk::chooseDrawingBackend();
   vesk::UseOwnExecutableAsHelper();
   vesk::EngineContext::start(settings);
   return true;

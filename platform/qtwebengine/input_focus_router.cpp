@@ -32,8 +32,9 @@ void InputFocusRouter::addPageView(QWidget* view) {
 }
 
 void InputFocusRouter::focusPage(QWidget* view) {
-  if (QGuiApplication::focusWindow() && view && view->windowHandle() != QGuiApplication::focusWindow())
-    setInputFocus(view);
+  // Asked of the X server even where Qt still counts the view's window as focused: a window
+  // hidden and shown again has lost the X focus meanwhile.
+  if (QGuiApplication::focusWindow() && view) setInputFocus(view);
 }
 
 bool InputFocusRouter::isPageView(const QWidget* window) const {
@@ -77,7 +78,7 @@ bool InputFocusRouter::forwardToClickedPage(QWidget* receiver, QEvent* event) {
 }
 
 void InputFocusRouter::setInputFocus(QWidget* window) {
-  // A hidden page has given up its native window; asking for its id would make a new one.
+  // A page never shown has no window of its view yet; asking for its id would make one.
   const Window target = static_cast<Window>(window->internalWinId());
   if (!target) return;
   if (!display_) display_ = XOpenDisplay(nullptr);

@@ -5,13 +5,13 @@
 
 namespace vesk {
 
-// The view of one page. Its native window, with the backing store and GL surface that come
-// with it, can be given up while the page is hidden; showing the view makes a new one.
+// The view of one page. Its native window can be given up, with the GL surface that comes with
+// it; showing the view makes a new one.
 class PageView : public QWebEngineView {
  public:
   PageView() = default;
 
-  void releaseNativeWindow() { destroy(); }
+  using QWidget::destroy;
 };
 
 }  // namespace vesk

@@ -1,16 +1,28 @@
 #include "platform/qtwebengine/page_window.h"
 
-namespace vesk {
+#include <QBackingStore>
 
-PageWindow::PageWindow(PageView* view) : view_(view) {
+namespace vesk {
+namespace {
+
+// What a hidden view keeps of its image once that has gone: the next paint after the view shows
+// makes it as large as the window again.
+const QSize kReleasedImageSize(1, 1);
+
+}  // namespace
+
+PageWindow::PageWindow(PageView* view, std::chrono::milliseconds imageKept) : view_(view) {
   // Without updates the handle is never painted, so it never gets an image to paint into.
   handle_.setUpdatesEnabled(false);
   handleAsParent_.reset(QWindow::fromWinId(handle_.winId()));
+  imageRelease_.setSingleShot(true);
+  imageRelease_.setInterval(imageKept);
+  QObject::connect(&imageRelease_, &QTimer::timeout, &imageRelease_, [this] { releaseImage(); });
 }
 
 PageWindow::~PageWindow() {
   // A view window left inside would be destroyed with the handle behind Qt's back.
-  hide();
+  if (view_ && view_->internalWinId()) view_->destroy();
 }
 
 void PageWindow::embed(unsigned long parent) {
@@ -26,6 +38,7 @@ void PageWindow::place(const QRect& area) {
 }
 
 void PageWindow::show() {
+  imageRelease_.stop();
   if (view_ && !view_->internalWinId()) {
     // Made hidden and moved into the handle before it maps, so no window manager ever sees it.
     view_->createWinId();
@@ -40,7 +53,13 @@ void PageWindow::hide() {
   handle_.setVisible(false);
   if (!view_ || !view_->internalWinId()) return;
   view_->hide();
-  view_->releaseNativeWindow();
+  imageRelease_.start();
+}
+
+void PageWindow::releaseImage() {
+  // The image shared with the X server, as large as the window: its last frame.
+  if (view_ && !view_->isVisible())
+    if (QBackingStore* store = view_->backingStore()) store->resize(kReleasedImageSize);
 }
 
 }  // namespace vesk

@@ -3,9 +3,11 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <memory>
 
 #include "platform/qtwebengine/page_view.h"
@@ -14,12 +16,16 @@ namespace vesk {
 
 // The native windows of one page. The handle is a light window that never paints: the program
 // knows the page by it, moves it between its windows and finds it as a widget (the owner of the
-// page's dialogs). The view's own window lives inside the handle only while the page is shown, so
-// a hidden page keeps no backing store, X image or GL drawable.
+// page's dialogs). The view's own window lives inside the handle from the page's first showing
+// on. A hidden page keeps its view's image, the last frame it showed, for a while, so that
+// switching back shows it at once; after `imageKept` hidden the image goes, and the page's next
+// showing waits for the engine's next frame instead.
 class PageWindow {
  public:
+  static constexpr std::chrono::milliseconds kImageKept{60000};
+
   // `view` stays its owner's; it must go before this object.
-  explicit PageWindow(PageView* view);
+  explicit PageWindow(PageView* view, std::chrono::milliseconds imageKept = kImageKept);
   ~PageWindow();
   PageWindow(const PageWindow&) = delete;
   PageWindow& operator=(const PageWindow&) = delete;
@@ -33,6 +39,8 @@ class PageWindow {
   void hide();
 
  private:
+  void releaseImage();
+
   QPointer<PageView> view_;
   // The program's window, as Qt sees it; declared before the handle, whose window is its child
   // and goes first.
@@ -41,6 +49,7 @@ class PageWindow {
   // The handle as the view's window sees it: a foreign parent, as for any embedded window, so
   // that Qt takes the view for a window of its own when it gets the keyboard.
   std::unique_ptr<QWindow> handleAsParent_;
+  QTimer imageRelease_;
 };
 
 }  // namespace vesk

@@ -1,9 +1,10 @@
-// A hidden page keeps only the light native window the program knows it by: the view's own
-// window, with its backing store and GL surface, is gone until the page is shown again, and then
-// the page paints and takes the keys typed on the X server. Real engine, own X server.
+// A hidden page's windows are off the screen, and shown again the page paints and takes the keys
+// typed on the X server; a hidden view keeps the image of its last frame for a while, then gives
+// it up. Real engine, own X server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include "platform/cef_browser_settings.h"
 #include "platform/cef_frame.h"
 #include "platform/quv_browser_host.h"
+#include "platform/qtwebengine/page_window.h"
 #include "tests/platform/page_container.h"
 #include "tests/platform/recording_delegate.h"
 #include "tests/platform/x_window_tree.h"
@@ -37,15 +39,6 @@ QByteArray colouredPage(const char* title, const char* colour) {
   return QByteArray("<html><head><title>") + title + "</title></head><body style='margin:0;"
          "background:" + colour + "'><script>document.onkeydown = e => document.title = '" +
          title + " key ' + e.keyCode;</script></body></html>";
-}
-
-// Page views that hold a native window of their own.
-int viewsWithNativeWindow() {
-  int count = 0;
-  for (QWidget* widget : QApplication::allWidgets()) {
-    if (widget->inherits("QWebEngineView") && widget->internalWinId()) ++count;
-  }
-  return count;
 }
 
 // What the X server shows in `window`, its children included.
@@ -95,7 +88,7 @@ class HiddenPageTest : public ::testing::Test {
   std::unique_ptr<vesk::QuvBrowserHost> host;
 };
 
-TEST_F(HiddenPageTest, HiddenPageKeepsOnlyItsHandleAndComesBackPaintedAndTakingKeys) {
+TEST_F(HiddenPageTest, HiddenPageLeavesTheScreenAndComesBackPaintedAndTakingKeys) {
   CefRefPtr<CefBrowser> first = showPage("/first");
   ASSERT_TRUE(first);
   const int id = first->GetIdentifier();
@@ -112,14 +105,12 @@ TEST_F(HiddenPageTest, HiddenPageKeepsOnlyItsHandleAndComesBackPaintedAndTakingK
   ASSERT_TRUE(second);
   const unsigned long secondHandle = second->GetHost()->GetWindowHandle();
   host->HidePage(id);
-  EXPECT_EQ(viewsWithNativeWindow(), 1);
   // The X server hears of it once the layer's requests have gone out.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !isViewable(handle) && xChildren(handle).empty(); },
-                              10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !isViewable(handle); }, 10000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows(secondHandle, kSecondColour); }, 30000));
 
-  // Nothing makes the view's window again while the page is hidden: the program asking for the
-  // keyboard, a new document, the page's scripts.
+  // Nothing puts the hidden page back on the screen: the program asking for the keyboard, a new
+  // document, the page's scripts.
   container.activateWindow();
   ASSERT_TRUE(QTest::qWaitFor([&] { return container.isActiveWindow(); }, 10000));
   first->GetHost()->SetFocus(true);
@@ -129,8 +120,8 @@ TEST_F(HiddenPageTest, HiddenPageKeepsOnlyItsHandleAndComesBackPaintedAndTakingK
   }), 0);
   first->GetMainFrame()->ExecuteJavaScript("document.title = 'scripted';", "", 0);
   ASSERT_GE(delegate.waitFor("title", [](const Event& e) { return e.text == L"scripted"; }), 0);
-  EXPECT_TRUE(xChildren(handle).empty());
-  EXPECT_EQ(viewsWithNativeWindow(), 1);
+  EXPECT_FALSE(isViewable(handle));
+  EXPECT_TRUE(shows(secondHandle, kSecondColour));
   EXPECT_EQ(first->GetHost()->GetWindowHandle(), handle);
 
   // Shown again in place of the other page, it paints and takes the keys typed on the server.
@@ -138,8 +129,7 @@ TEST_F(HiddenPageTest, HiddenPageKeepsOnlyItsHandleAndComesBackPaintedAndTakingK
   host->HidePage(second->GetIdentifier());
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows(handle, kFirstColour); }, 30000))
       << "the page shown again is not painted";
-  EXPECT_EQ(xChildren(handle).size(), 1u);
-  EXPECT_TRUE(xChildren(secondHandle).empty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !isViewable(secondHandle); }, 10000));
   first->GetHost()->SetFocus(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return typeOnServer("a") && titled(id, L"next key 65"); },
                               30000))
@@ -155,6 +145,34 @@ TEST_F(HiddenPageTest, HiddenPageKeepsOnlyItsHandleAndComesBackPaintedAndTakingK
     EXPECT_EQ(browser->GetHost()->GetWindowHandle(), 0u);
   }
   EXPECT_TRUE(QTest::qWaitFor([&] { return xChildren(container.winId()).empty(); }, 10000));
+}
+
+TEST_F(HiddenPageTest, HiddenViewKeepsItsLastFrameForAWhileThenGivesItsImageUp) {
+  auto view = std::make_unique<vesk::PageView>();
+  bool loaded = false;
+  QObject::connect(view.get(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+  view->load(server.url("/first"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }, 30000));
+  vesk::PageWindow window(view.get(), std::chrono::milliseconds(2000));
+  window.embed(container.winId());
+  window.place(QRect(0, 0, 400, 300));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows(window.handle(), kFirstColour); }, 30000));
+  const auto imageSize = [&] { return view->backingStore()->size(); };
+  ASSERT_EQ(imageSize(), view->size());
+
+  window.hide();
+  EXPECT_EQ(imageSize(), view->size()) << "the image went with the page's hiding";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return imageSize().width() <= 1 && imageSize().height() <= 1; },
+                              20000))
+      << "the hidden view still holds an image of " << imageSize().width() << "x"
+      << imageSize().height();
+
+  // Shown again after its image went, the page paints.
+  window.show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows(window.handle(), kFirstColour); }, 30000));
+  EXPECT_EQ(imageSize(), view->size());
+  view.reset();
 }
 
 }  // namespace
