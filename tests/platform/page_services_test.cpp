@@ -523,13 +523,14 @@ TEST_F(PageDialogRelayTest, FramesShowDialogsWhereTheEngineAllowsThem) {
       << QString::fromStdWString(delegate.titles[browser->GetIdentifier()]).toStdString();
   EXPECT_EQ(dialogsWith("frame nomodals"), 0u);
   for (const JsDialog& dialog : delegate.dialogs) {
-    if (dialog.message == "frame own")
+    if (dialog.message == "frame own") {
       EXPECT_EQ(dialog.origin, server.url("/").toString().toStdString());
-    if (dialog.message == "frame cross")
+    } else if (dialog.message == "frame cross") {
       EXPECT_EQ(dialog.origin, other.url("/").toString().toStdString());
-    // An opaque origin has no name.
-    if (dialog.message == "frame modals")
+    } else if (dialog.message == "frame modals") {
+      // An opaque origin has no name.
       EXPECT_EQ(dialog.origin, "");
+    }
   }
 }
 
@@ -540,6 +541,7 @@ TEST_F(PageDialogRelayTest, ATicketServesOnlyTheOriginItWasIssuedTo) {
       << QString::fromStdWString(delegate.titles[browser->GetIdentifier()]).toStdString();
   EXPECT_EQ(dialogsWith("hold forged"), 0u);
   EXPECT_EQ(delegate.held, nullptr);
+}
 
 // The page's own menu, once it shows: a menu window of its own.
 QMenu* shownMenu() {
