@@ -60,6 +60,9 @@ TEST_F(ClientStart, AsRootWithoutEngineVariablesItIsItsOwnEngineHelper) {
 
   // A renderer that dies takes only its page: the next address loads in a new renderer.
   ASSERT_EQ(kill(static_cast<pid_t>(renderer), SIGKILL), 0);
+  // The user types once the window has shown the page's death.
+  ASSERT_TRUE(waitUntil([&] { return desktop_.title(window) != QLatin1String("Portal Start"); }))
+      << "the dead page is still shown as alive";
   expectWindowAndTypedPage();
 
   // Closing the last window ends the program and every helper with it.

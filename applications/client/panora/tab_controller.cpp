@@ -19,6 +19,7 @@
 #include "applications/client/panora/embed_window.h"
 #include "applications/client/panora/page_dialogs.h"
 #include "applications/client/panora/plain_text.h"
+#include "applications/client/panora/screen_fit.h"
 #include "applications/client/panora/tab_record.h"
 #include "applications/client/panora/translator.h"
 #include "platform/cef_browser.h"
@@ -327,7 +328,7 @@ void TabController::attach(const BrowserInfo& info) {
     d->context->DelPage(info.browserId);
     return;
   }
-  if (d->strip->count() == 0) d->window->move(QCursor::pos());
+  if (d->strip->count() == 0) screen_fit::placeAt(d->window, QCursor::pos());
   page->setParent(d->pageArea);
 
   // A page this window already shows (never expected) must not leave a stale tab behind.
