@@ -364,6 +364,10 @@ void BrowserViewImpl::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
+  if (!d->context->MayCloseView(winId())) {
+    event->ignore();
+    return;
+  }
   // The window goes once the engine has closed every page.
   event->ignore();
   d->tabs->closeAllTabs();
@@ -372,6 +376,18 @@ void BrowserViewImpl::closeEvent(QCloseEvent* event) {
 // ---- Identity ----
 
 void BrowserViewImpl::OnCloseView() { close(); }
+
+bool BrowserViewImpl::ConfirmQuitWithDownloads(int count) {
+  Translator* translator = Translator::getInstance();
+  int result = 0;
+  MessageDialog question(
+      &result, translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_QUIT_TITLE"),
+      translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_QUIT_CONTENT").arg(count),
+      translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_QUIT_BTN_YES"),
+      translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_QUIT_BTN_NO"), this);
+  question.exec();
+  return result == 1;
+}
 
 unsigned long BrowserViewImpl::GetViewHandle() { return winId(); }
 
@@ -526,14 +542,8 @@ std::string BrowserViewImpl::GetSettingsItems() {
 }
 
 bool BrowserViewImpl::SetSettingsItem(std::string name, std::string value) {
-  if (name == "homepage") {
-    d->settings->SetHomePage(fromUtf8(value));
-    return true;
-  }
-  if (name == "language") {
-    d->settings->SetLanguage(fromUtf8(value));
-    return true;
-  }
+  if (name == "homepage") return d->settings->SetHomePage(fromUtf8(value));
+  if (name == "language") return d->settings->SetLanguage(fromUtf8(value));
   return false;
 }
 
