@@ -13,6 +13,7 @@
 #include "platform/framework_state.h"
 #include "platform/main_thread_queue.h"
 #include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/dialog_relay.h"
 #include "platform/qtwebengine/archive_scheme_handler.h"
 #include "platform/qtwebengine/process_message_router.h"
 #include "platform/qtwebengine/qt_text.h"
@@ -57,6 +58,7 @@ EngineContext::EngineContext(const CefSettings& settings)
   // pop-up rule: a loop of window.open would otherwise bury the window under tabs.
   profile_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   bridge_.reset(new ScriptBridge(profile_));
+  relay_.reset(new DialogRelay(profile_));
   // The page side's receiver is whatever the program's register hook installs.
   ProcessMessageRouter::setReceiver(
       PID_RENDERER, [](CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
@@ -71,6 +73,7 @@ EngineContext::~EngineContext() {
   for (const QPointer<QWidget>& view : views_) delete view.data();
   if (FrameworkState::instance().releaseExtensions) FrameworkState::instance().releaseExtensions();
   ProcessMessageRouter::setReceiver(PID_RENDERER, nullptr);
+  relay_.reset();
   bridge_.reset();
   // Pages closed just before may still wait for their deferred deletion; the profile must
   // outlive them.

@@ -484,25 +484,24 @@ bool BrowserViewImpl::OnKeyboardEmitted(scoped_refptr<CefBrowser> browser,
 void BrowserViewImpl::OnGotFocus(scoped_refptr<CefBrowser>) { d->pageEvents->pageTookFocus(); }
 
 int BrowserViewImpl::OnSelectClientCertificate(
-    scoped_refptr<CefBrowser>, bool, const CefString&, int,
+    scoped_refptr<CefBrowser> browser, bool, const CefString&, int,
     const std::vector<scoped_refptr<CefX509Certificate>>& certificates) {
-  return d->pageEvents->selectClientCertificate(certificates);
+  return d->pageEvents->selectClientCertificate(browser, certificates);
 }
 
 bool BrowserViewImpl::OnJSDialog(scoped_refptr<CefBrowser> browser, const CefString& originUrl,
                                  cef_jsdialog_type_t type, const CefString& messageText,
                                  const CefString& defaultPromptText,
-                                 scoped_refptr<CefJSDialogCallback> callback,
-                                 bool& suppressMessage) {
+                                 scoped_refptr<CefJSDialogCallback> callback, bool&) {
   return d->pageEvents->runJSDialog(browser, originUrl, type, messageText, defaultPromptText,
-                                    callback, suppressMessage);
+                                    callback);
 }
 
-bool BrowserViewImpl::OnFileDialog(scoped_refptr<CefBrowser>, cef_file_dialog_mode_t mode,
+bool BrowserViewImpl::OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,
                                    const CefString&, const CefString& defaultFilePath,
                                    const std::vector<CefString>&,
                                    scoped_refptr<CefFileDialogCallback> callback) {
-  return d->pageEvents->runFileDialog(mode, defaultFilePath, callback);
+  return d->pageEvents->runFileDialog(browser, mode, defaultFilePath, callback);
 }
 
 // ---- Window services ----

@@ -19,6 +19,7 @@
 #include "applications/client/panora/built_in_pages.h"
 #include "applications/client/panora/embed_window.h"
 #include "applications/client/panora/page_dialogs.h"
+#include "applications/client/panora/plain_text.h"
 #include "applications/client/panora/screen_fit.h"
 #include "applications/client/panora/tab_record.h"
 #include "applications/client/panora/translator.h"
@@ -251,7 +252,7 @@ void TabController::showTitle(int browserId, const std::wstring& title) {
   if (title.empty()) return;
   const QString text = QString::fromStdWString(title);
   d->strip->setTabText(index, text);
-  d->strip->setTabToolTip(index, text);
+  d->strip->setTabToolTip(index, plainToolTip(text));
 }
 
 void TabController::setAddress(int browserId, const std::wstring& url) {
@@ -346,7 +347,7 @@ void TabController::attach(const BrowserInfo& info) {
   if (index != -1) {
     const QString title = QString::fromStdWString(info.title);
     d->strip->setTabText(index, title);
-    d->strip->setTabToolTip(index, title);
+    d->strip->setTabToolTip(index, plainToolTip(title));
     selectTab(index);
   }
   QWidget* window = d->window;
