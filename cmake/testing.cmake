@@ -38,13 +38,10 @@ function(panora_add_test name)
     ENVIRONMENT "${environment}")
 endfunction()
 
-# panora_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>]): a libFuzzer target, built only
-# in the fuzz build (clang, ASan + UBSan).
+# panora_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>]): a libFuzzer target of the fuzz
+# build (clang, ASan + UBSan).
 function(panora_add_fuzzer name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
-  if(NOT PANORA_FUZZ)
-    return()
-  endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)

@@ -22,6 +22,8 @@ class CefFrame : public virtual CefBaseRefCounted {
   virtual void ExecuteJavaScript(const CefString& code, const CefString& script_url,
                                  int start_line) = 0;
   virtual void LoadURL(const CefString& url) = 0;
+  // Shows the HTML `string_val` as the frame's document for the address `url`.
+  virtual void LoadString(const CefString& string_val, const CefString& url) = 0;
   // Queues `message` for the given side; it is never delivered inside this call.
   virtual void SendProcessMessage(cef_process_id_t target,
                                   CefRefPtr<CefProcessMessage> message) = 0;

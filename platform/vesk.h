@@ -19,6 +19,10 @@ void InitCefApp(CefRefPtr<CefApp>& app, int argc, char** argv);
 bool InsertResourceFileMap(const std::wstring& name, const std::wstring& zipPath,
                            const std::wstring& password);
 
+// The entry `path` of the archive served under "chrome://" + name + "/", found as a page
+// address's path is. False, leaving `content` untouched, when no such archive or entry is served.
+bool ReadResourceFile(const std::wstring& name, const std::string& path, std::string& content);
+
 }  // namespace vesk
 
 #endif  // PLATFORM_VESK_H_

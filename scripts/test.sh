@@ -15,13 +15,13 @@ status=0
 (cd "$build" && bash "$root/scripts/with_display.sh" \
    ctest -j "$(nproc)" --output-on-failure --timeout 600) || status=$?
 
-# The instrumented program runs several times slower: a test bound to the real engine's timing
-# gets a second run, while a sanitizer finding stops the process and fails both.
+# Every test runs once here too: the tests wait for what they expect with deadlines that the
+# instrumented program meets, so a failure is a finding or a fault, never a second chance.
 CC=clang CXX=clang++ cmake -S "$root" -B "$asan_build" -G Ninja -DPANORA_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$asan_build" -j "$(nproc)"
 (cd "$asan_build" && bash "$root/scripts/with_display.sh" \
-   ctest -j "$(nproc)" --output-on-failure --timeout 900 --repeat until-pass:2) || status=$?
+   ctest -j "$(nproc)" --output-on-failure --timeout 900) || status=$?
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DPANORA_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

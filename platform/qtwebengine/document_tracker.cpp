@@ -7,6 +7,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include "platform/qtwebengine/qt_text.h"
+
 namespace vesk {
 
 namespace {
@@ -45,11 +47,12 @@ DocumentTracker::DocumentTracker(QWebEnginePage* page)
 
 bool DocumentTracker::takeConsoleMessage(const QString& message) {
   const QStringList parts = message.split(QLatin1Char(':'));
-  if (parts.size() != 3 || parts[0] != key_) return false;
+  if (parts.size() != 4 || parts[0] != key_) return false;
+  const bool failedLoad = parts[3] == QLatin1String("failed");
   if (parts[1] == QLatin1String("created"))
-    documentCreated(parts[2]);
+    documentCreated(parts[2], failedLoad);
   else
-    documentParsed(parts[2]);
+    documentParsed(parts[2], failedLoad);
   return true;
 }
 
@@ -57,11 +60,14 @@ void DocumentTracker::urlChanged() {
   QPointer<DocumentTracker> self(this);
   // Asks the document the engine now shows which one it is: the same one has changed its
   // address (a fragment or the history API); a new one is reported by its probe.
-  page_->runJavaScript(QStringLiteral("window.__veskDocument || ''"), kProbeWorld,
-                       [self](const QVariant& result) {
-                         // A page being destroyed answers every pending script with nothing.
-                         if (self && result.isValid()) self->documentSeen(result.toString());
-                       });
+  page_->runJavaScript(
+      QStringLiteral("[window.__veskDocument || '', location.protocol === 'chrome-error:']"),
+      kProbeWorld, [self](const QVariant& result) {
+        // A page being destroyed answers every pending script with nothing.
+        const QVariantList answer = result.toList();
+        if (self && answer.size() == 2)
+          self->documentSeen(answer[0].toString(), answer[1].toBool());
+      });
 }
 
 void DocumentTracker::runScript(const QString& script) {
@@ -71,9 +77,25 @@ void DocumentTracker::runScript(const QString& script) {
     held_.append(script);
 }
 
-void DocumentTracker::documentCreated(const QString& document) {
+void DocumentTracker::readErrorName(std::function<void(const QString&)> done) {
+  // Chromium's page for a failed load shows the error's name in its "error-code" element.
+  page_->runJavaScript(
+      QStringLiteral("location.protocol === 'chrome-error:' && "
+                     "(document.querySelector('.error-code') || {}).textContent || ''"),
+      kProbeWorld, [done](const QVariant& result) { done(result.toString().trimmed()); });
+}
+
+void DocumentTracker::replaceFailedLoadPage(const QString& html) {
+  page_->runJavaScript(QStringLiteral("if (location.protocol === 'chrome-error:') {"
+                                      " document.open(); document.write(%1); document.close(); }")
+                           .arg(scriptStringLiteral(html)),
+                       kProbeWorld);
+}
+
+void DocumentTracker::documentCreated(const QString& document, bool failedLoad) {
   if (document == document_) return;
   document_ = document;
+  failedLoad_ = failedLoad;
   address_ = page_->url().toString();
   // Scripts held for the previous document go with it.
   held_.clear();
@@ -81,8 +103,8 @@ void DocumentTracker::documentCreated(const QString& document) {
   emit addressChanged();
 }
 
-void DocumentTracker::documentParsed(const QString& document) {
-  documentCreated(document);
+void DocumentTracker::documentParsed(const QString& document, bool failedLoad) {
+  documentCreated(document, failedLoad);
   if (parsed_) return;
   parsed_ = true;
   const QStringList scripts = held_;
@@ -90,7 +112,7 @@ void DocumentTracker::documentParsed(const QString& document) {
   for (const QString& script : scripts) page_->runJavaScript(script);
 }
 
-void DocumentTracker::documentSeen(const QString& document) {
+void DocumentTracker::documentSeen(const QString& document, bool failedLoad) {
   const QString address = page_->url().toString();
   // A document without the probe (one that was there before the layer took the page): the
   // engine's word is all there is, and the document cannot tell when it has been parsed.
@@ -99,13 +121,14 @@ void DocumentTracker::documentSeen(const QString& document) {
     held_.clear();
     parsed_ = true;
   }
+  if (document.isEmpty()) failedLoad_ = failedLoad;
   if (document == document_) {
     if (address == address_) return;
     address_ = address;
     emit addressChanged();
     return;
   }
-  documentCreated(document);
+  documentCreated(document, failedLoad);
 }
 
 }  // namespace vesk

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWebEnginePage;
 
 namespace vesk {
@@ -14,7 +16,8 @@ namespace vesk {
 // address is loaded again. A probe of the layer runs in an isolated world of every main
 // document and reports, under a key the page cannot know, when the document is created and
 // when it has been parsed. The program's scripts for a document that is still being parsed are
-// held until then, so that they find what the page's own scripts define.
+// held until then, so that they find what the page's own scripts define. The probe also tells
+// which documents are the engine's own pages for a failed load.
 class DocumentTracker : public QObject {
   Q_OBJECT
 
@@ -27,21 +30,30 @@ class DocumentTracker : public QObject {
   void urlChanged();
   // Runs `script` in the main document once it has been parsed (now when it has).
   void runScript(const QString& script);
+  // The main document is the engine's page for a failed load, as far as the probe has told.
+  bool showsFailedLoad() const { return failedLoad_; }
+  // Gives `done` the engine's name of the error ("ERR_NAME_NOT_RESOLVED") from the document the
+  // engine shows for a failed load, read in the probe's world; empty for any other document.
+  void readErrorName(std::function<void(const QString&)> done);
+  // Puts `html` in place of the engine's page for a failed load, keeping its history entry and
+  // address; any other document is left alone.
+  void replaceFailedLoadPage(const QString& html);
 
  signals:
   // The main frame holds a new document, or its document changed its address.
   void addressChanged();
 
  private:
-  void documentCreated(const QString& document);
-  void documentParsed(const QString& document);
-  void documentSeen(const QString& document);
+  void documentCreated(const QString& document, bool failedLoad);
+  void documentParsed(const QString& document, bool failedLoad);
+  void documentSeen(const QString& document, bool failedLoad);
 
   QWebEnginePage* page_;
   const QString key_;
   QString document_;
   QString address_;
   bool parsed_ = true;
+  bool failedLoad_ = false;
   QStringList held_;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/qtwebengine/key_event_filter.h"
 #include "platform/qtwebengine/new_page_request.h"
 #include "platform/qtwebengine/page_dialogs.h"
+#include "platform/qtwebengine/page_menu_labels.h"
 #include "platform/qtwebengine/page_printing.h"
 #include "platform/qtwebengine/qt_text.h"
 #include "platform/qtwebengine/quv_browser_host_private.h"
@@ -77,11 +78,6 @@ std::string terminationReason(QWebEnginePage::RenderProcessTerminationStatus sta
   return std::string(reason) + " (exit code " + std::to_string(exitCode) + ")";
 }
 
-// Chromium's own error page carries the failure's name in its page data.
-const char kErrorNameScript[] =
-    "(typeof loadTimeData !== 'undefined' && loadTimeData.data_ && "
-    "loadTimeData.data_.errorCode) || ''";
-
 }  // namespace
 
 EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* page)
@@ -109,6 +105,7 @@ EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* pa
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(view_, &QWidget::customContextMenuRequested, view_, [this](const QPoint& pos) {
     if (!page_ || !view_) return;
+    labelPageMenu(*page_);
     QMenu* menu = page_->createStandardContextMenu();
     menu->setParent(nullptr, menu->windowFlags());
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -129,7 +126,37 @@ CefRefPtr<CefFrame> EngineBrowser::GetMainFrame() {
 }
 
 void EngineBrowser::Reload() {
-  if (page_) page_->triggerAction(QWebEnginePage::Reload);
+  if (!page_) return;
+  // A stand-in document is no page of its own: reloading tries the address it stands in for.
+  if (showsStandIn())
+    page_->load(standInFor_);
+  else
+    page_->triggerAction(QWebEnginePage::Reload);
+}
+
+bool EngineBrowser::showsStandIn() const {
+  return page_ && !standIn_.isEmpty() && page_->url() == standIn_;
+}
+
+bool EngineBrowser::loadFailed() const {
+  return page_ && (documents_->showsFailedLoad() || showsStandIn());
+}
+
+QUrl EngineBrowser::shownAddress() const {
+  if (!page_) return QUrl();
+  return showsStandIn() ? standInFor_ : page_->url();
+}
+
+void EngineBrowser::showDocumentFor(const QString& html, const QUrl& address) {
+  if (!page_) return;
+  if (documents_->showsFailedLoad() && page_->url() == address) {
+    documents_->replaceFailedLoadPage(html);
+    return;
+  }
+  standIn_ = QUrl(QStringLiteral("data:text/html;charset=utf-8;base64,") +
+                  QString::fromLatin1(html.toUtf8().toBase64()));
+  standInFor_ = address;
+  page_->load(standIn_);
 }
 
 unsigned long EngineBrowser::windowHandle() const {
@@ -274,6 +301,16 @@ void EngineBrowser::gotFocus() {
 bool EngineBrowser::acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                                             bool isMainFrame) {
   if (blockedByFilter(url, type, isMainFrame)) return false;
+  // The link of a failed load's page to its own address tries the address again in its place,
+  // as Reload does, rather than adding a second entry for it.
+  if (isMainFrame && type == QWebEnginePage::NavigationTypeLinkClicked &&
+      documents_->showsFailedLoad() && url == page_->url()) {
+    QPointer<EnginePage> page = page_;
+    QMetaObject::invokeMethod(
+        page, [page] { if (page) page->triggerAction(QWebEnginePage::Reload); },
+        Qt::QueuedConnection);
+    return false;
+  }
   if (isMainFrame) {
     const int source = navigationKind(type).transition;
     // A redirect keeps how the navigation began.
@@ -304,7 +341,6 @@ void EngineBrowser::consoleMessage(QWebEnginePage::JavaScriptConsoleMessageLevel
 void EngineBrowser::connectPage() {
   EnginePage* page = page_;
   QObject::connect(page, &QWebEnginePage::loadStarted, page, [this] {
-    loadFailed_ = false;
     const auto transition = static_cast<cef_transition_type_t>(transition_);
     post([transition](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
       delegate.OnLoadStart(self, self->GetMainFrame(), transition);
@@ -314,7 +350,7 @@ void EngineBrowser::connectPage() {
   QObject::connect(page, &QWebEnginePage::urlChanged, documents_, &DocumentTracker::urlChanged);
   // The address is the program's sign that the page holds a new document it may script.
   QObject::connect(documents_, &DocumentTracker::addressChanged, page, [this] {
-    const std::wstring address = toSystemAddress(page_->url()).toStdWString();
+    const std::wstring address = toSystemAddress(shownAddress()).toStdWString();
     post([address](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
       delegate.OnSetAddress(self, address);
     });
@@ -376,29 +412,29 @@ void EngineBrowser::loadFinished(bool ok) {
   const bool back = page_->history()->canGoBack();
   const bool forward = page_->history()->canGoForward();
   CefRefPtr<EngineBrowser> self(this);
-  // The answer may come while the page is being destroyed: it must not touch the page.
-  page_->runJavaScript(
-      QString::fromLatin1(kErrorNameScript), [self, failedUrl, back, forward](const QVariant& result) {
-        const std::string name = result.toString().toStdString();
-        // Without the engine's error page the load was abandoned, not failed.
-        if (!name.empty()) {
-          self->loadFailed_ = true;
-          const cef_errorcode_t code = errorCodeFromName(name);
-          self->post([code, name, failedUrl](BrowserDelegate& delegate,
-                                             CefRefPtr<EngineBrowser> browser) {
-            delegate.OnLoadError(browser->GetMainFrame(), code, name, failedUrl);
-          });
-        }
-        self->postLoadingState(false, back, forward);
+  // The error's name comes from the engine's own page for the failed load; a load that left no
+  // such page was abandoned, not failed. The answer may come while the page is being
+  // destroyed: it must not touch the page.
+  documents_->readErrorName([self, failedUrl, back, forward](const QString& errorName) {
+    if (!errorName.isEmpty()) {
+      const std::string name = errorName.toStdString();
+      const cef_errorcode_t code = errorCodeFromName(name);
+      self->post([code, name, failedUrl](BrowserDelegate& delegate,
+                                         CefRefPtr<EngineBrowser> browser) {
+        delegate.OnLoadError(browser->GetMainFrame(), code, name, failedUrl);
       });
+    }
+    self->postLoadingState(false, back, forward);
+  });
 }
 
 void EngineBrowser::renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
                                             int exitCode) {
   if (!page_ || closing_) return;
   // The page is gone and the engine shows nothing in its place: the program's load-error page
-  // tells the user, and loading anything starts a new page process.
-  const CefString failedUrl = toCefString(toSystemAddress(page_->url()));
+  // tells the user, and loading anything starts a new page process. When the process of that
+  // stand-in dies too, the failed page is still the one it stands in for.
+  const CefString failedUrl = toCefString(toSystemAddress(shownAddress()));
   const std::string reason = terminationReason(status, exitCode);
   post([reason, failedUrl](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
     delegate.OnLoadError(self->GetMainFrame(), ERR_FAILED, reason, failedUrl);

@@ -41,8 +41,16 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   QuvBrowserHostPrivate* host() const { return host_; }
   unsigned long windowHandle() const;
   bool insecureContentSeen() const;
-  // The last main-frame load failed (certificate rejected, name not resolved, refused, ...).
-  bool loadFailed() const { return loadFailed_; }
+  // The page shows a failed main-frame load (certificate rejected, name not resolved,
+  // refused, ...) or the program's page in its place.
+  bool loadFailed() const;
+  // The address the page stands for: the engine's, or the one a stand-in document was shown
+  // for.
+  QUrl shownAddress() const;
+  // Shows `html` as the page for `address`: in place of the engine's own page for a failed load
+  // of it, so that its history entry and address stay; otherwise (after a page process died) as
+  // a new document that stands in for `address`.
+  void showDocumentFor(const QString& html, const QUrl& address);
 
   // Makes the page's native window a child of the X11 window `parent` (0: none). The window stays
   // the page's while the page lives; the view's own window exists inside it only while shown.
@@ -91,6 +99,7 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   void postLoadingState(bool loading);
   void postLoadingState(bool loading, bool back, bool forward);
   void destroyView();
+  bool showsStandIn() const;
   // The delegate while the page is open and its host exists, else null.
   BrowserDelegate* liveDelegate() const;
 
@@ -107,7 +116,9 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   bool closing_ = false;
   int dialogsRunning_ = 0;
   bool closeAfterDialogs_ = false;
-  bool loadFailed_ = false;
+  // The last stand-in document shown, and the address it stands in for.
+  QUrl standIn_;
+  QUrl standInFor_;
 };
 
 }  // namespace vesk

@@ -40,15 +40,15 @@ void EngineBrowserHost::SetZoomLevel(double level) {
 }
 
 CefRefPtr<CefNavigationEntry> EngineBrowserHost::GetVisibleNavigationEntry() {
-  EnginePage* page = browser_->page();
-  if (!page || page->url().isEmpty()) return nullptr;
+  const QUrl address = browser_->shownAddress();
+  if (address.isEmpty()) return nullptr;
   CefRefPtr<CefSSLStatus> ssl;
-  if (page->url().scheme() == QLatin1String("https"))
+  if (address.scheme() == QLatin1String("https"))
     ssl = new EngineSSLStatus(!browser_->loadFailed(),
                               browser_->insecureContentSeen()
                                   ? SSL_CONTENT_DISPLAYED_INSECURE_CONTENT
                                   : SSL_CONTENT_NORMAL_CONTENT);
-  return new EngineNavigationEntry(toCefString(toSystemAddress(page->url())), ssl);
+  return new EngineNavigationEntry(toCefString(toSystemAddress(address)), ssl);
 }
 
 void EngineBrowserHost::ClearCache(int type, CefRefPtr<CefClearCacheCallback> callback) {

@@ -37,6 +37,10 @@ void EngineFrame::LoadURL(const CefString& url) {
     page->load(toEngineUrl(toQString(url)));
 }
 
+void EngineFrame::LoadString(const CefString& string_val, const CefString& url) {
+  browser_->showDocumentFor(toQString(string_val), toEngineUrl(toQString(url)));
+}
+
 void EngineFrame::SendProcessMessage(cef_process_id_t target,
                                      CefRefPtr<CefProcessMessage> message) {
   ProcessMessageRouter::send(this, target, message);

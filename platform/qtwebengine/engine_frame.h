@@ -20,6 +20,7 @@ class EngineFrame : public RefCountedObject<CefFrame> {
   void ExecuteJavaScript(const CefString& code, const CefString& script_url,
                          int start_line) override;
   void LoadURL(const CefString& url) override;
+  void LoadString(const CefString& string_val, const CefString& url) override;
   void SendProcessMessage(cef_process_id_t target,
                           CefRefPtr<CefProcessMessage> message) override;
 

@@ -1,8 +1,5 @@
 #include "platform/qtwebengine/script_frame_impl.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include "platform/cef_browser.h"
 #include "platform/cef_process_message.h"
 #include "platform/qtwebengine/address_mapping.h"
@@ -33,15 +30,17 @@ void ScriptFrameImpl::ExecuteJavaScript(const CefString& code, const CefString&,
 }
 
 void ScriptFrameImpl::LoadURL(const CefString& url) {
-  // The address as a script string literal: a one-element JSON array without its brackets.
-  const QByteArray literal =
-      QJsonDocument(QJsonArray{toEngineUrl(toQString(url)).toString()})
-          .toJson(QJsonDocument::Compact)
-          .mid(1)
-          .chopped(1);
   if (ScriptBridge* bridge = ScriptBridge::instance())
-    bridge->runScript(frame_, QStringLiteral("location.href = ") + QString::fromUtf8(literal) +
+    bridge->runScript(frame_, QStringLiteral("location.href = ") +
+                                  scriptStringLiteral(toEngineUrl(toQString(url)).toString()) +
                                   QLatin1Char(';'));
+}
+
+// A sub-frame keeps its address: the document is replaced where it stands.
+void ScriptFrameImpl::LoadString(const CefString& string_val, const CefString&) {
+  if (ScriptBridge* bridge = ScriptBridge::instance())
+    bridge->runScript(frame_, QStringLiteral("document.open(); document.write(%1); document.close();")
+                                  .arg(scriptStringLiteral(toQString(string_val))));
 }
 
 void ScriptFrameImpl::SendProcessMessage(cef_process_id_t target,

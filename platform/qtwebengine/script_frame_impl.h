@@ -24,6 +24,7 @@ class ScriptFrameImpl : public RefCountedObject<CefFrame> {
   void ExecuteJavaScript(const CefString& code, const CefString& scriptUrl,
                          int startLine) override;
   void LoadURL(const CefString& url) override;
+  void LoadString(const CefString& string_val, const CefString& url) override;
   void SendProcessMessage(cef_process_id_t target,
                           CefRefPtr<CefProcessMessage> message) override;
 

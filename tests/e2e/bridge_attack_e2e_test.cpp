@@ -151,15 +151,6 @@ class BridgeAttackEndToEnd : public test::ClientFixture {
     return query;
   }
 
-  // Types `text` into the address field and presses Enter.
-  bool typeAddress(const QRect& frame, const QString& text) {
-    return desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
-                             QString::number(frame.top() + 58), "click", "1"}) &&
-           desktop_.xdotool({"key", "ctrl+a"}) &&
-           desktop_.xdotool({"type", "--delay", "20", text}) &&
-           desktop_.xdotool({"key", "Return"});
-  }
-
   // Clicks the page's heading, above every field, and moves the focus `tabs` times forward.
   bool focusInPage(const QRect& frame, int tabs) {
     if (!desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
@@ -179,6 +170,8 @@ TEST_F(BridgeAttackEndToEnd, AWebSiteReachesNoNativeCodeWhileBuiltInPagesWork) {
   const QByteArray records = fileBytes(home_ + "/downloaded.dat");
   QProcessEnvironment environment;
   environment.insert("PATH", home_ + "/bin:" + qEnvironmentVariable("PATH"));
+  // The test reads the built-in pages' state before it types into them.
+  inspectPages();
   startClient(environment);
   const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
@@ -196,38 +189,41 @@ TEST_F(BridgeAttackEndToEnd, AWebSiteReachesNoNativeCodeWhileBuiltInPagesWork) {
   // The user's own visits to the built-in pages are served.
   const QRect frame = desktop_.geometry(window);
   ASSERT_TRUE(activate(window));
-  ASSERT_TRUE(typeAddress(frame, "chrome://settings/index"));
+  ASSERT_TRUE(typeAddress(window, "chrome://settings/index"));
   // The page shows its title in the language the browser side told it.
   ASSERT_TRUE(waitForTitle(window, "Settings"));
+  // The page fills the home field from its first native call's reply: the user types once it
+  // shows.
+  ASSERT_TRUE(waitUntil([&] {
+    return evaluateInPage("settings/index", "document.getElementById('home_page').value")
+               .toString() == storedHomePage();
+  })) << "the settings page never showed the home page";
   const QString home = server_.url("/home2").toString();
-  // The page fills the field from its first native call's reply, which on a slow machine can
-  // come after the typing and replace it: the user then types again.
-  bool saved = false;
-  for (int attempt = 0; attempt < 3 && !saved; ++attempt) {
-    ASSERT_TRUE(focusInPage(frame, 1));
-    ASSERT_TRUE(desktop_.xdotool({"key", "ctrl+a"}));
-    ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", home}));
-    ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
-    saved = waitUntil([&] { return storedHomePage() == home; }, 20000);
-  }
-  EXPECT_TRUE(saved) << storedHomePage().toStdString();
+  ASSERT_TRUE(focusInPage(frame, 1));
+  ASSERT_TRUE(desktop_.xdotool({"key", "ctrl+a"}));
+  ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", home}));
+  ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
+  EXPECT_TRUE(waitUntil([&] { return storedHomePage() == home; }))
+      << storedHomePage().toStdString();
   // Home page field, its button, the language, then the site address.
   ASSERT_TRUE(focusInPage(frame, 4));
   ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", "gm.example.org"}));
   ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
   EXPECT_TRUE(waitUntil([&] { return fileBytes(app_ + "/wtpd") != sites; }, 30000));
 
-  ASSERT_TRUE(typeAddress(frame, "chrome://settings/downloads"));
+  ASSERT_TRUE(typeAddress(window, "chrome://settings/downloads"));
   ASSERT_TRUE(waitForTitle(window, "Downloads"));
-  // The record's first button opens its file.
+  // The record's first button opens its file, once the page lists the record.
+  ASSERT_TRUE(waitUntil([&] {
+    return evaluateInPage("settings/downloads",
+                          "document.querySelector('#download_list .download button') !== null")
+        .toBool();
+  })) << "the downloads page never listed the record";
   const QByteArray file = (home_ + "/Downloads/report.pdf").toUtf8();
-  bool openedFile = false;
-  for (int attempt = 0; attempt < 5 && !openedFile; ++attempt) {
-    ASSERT_TRUE(focusInPage(frame, 1));
-    ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
-    openedFile = waitUntil([&] { return fileBytes(opened()).contains(file); }, 10000);
-  }
-  EXPECT_TRUE(openedFile) << fileBytes(opened()).toStdString();
+  ASSERT_TRUE(focusInPage(frame, 1));
+  ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
+  EXPECT_TRUE(waitUntil([&] { return fileBytes(opened()).contains(file); }))
+      << fileBytes(opened()).toStdString();
 
 
   desktop_.requestClose(window);

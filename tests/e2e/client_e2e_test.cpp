@@ -5,7 +5,6 @@ namespace {
 
 using test::kWaitMs;
 using test::page;
-using test::shareOf;
 using test::waitUntil;
 
 class ClientEndToEnd : public test::ClientFixture {
@@ -15,7 +14,7 @@ class ClientEndToEnd : public test::ClientFixture {
     server_.route("/home", page("Home Page", "#e2a72a"));
     server_.route("/typed", page("Typed Page", "#3cb371"));
     server_.route("/form", QByteArray(
-        "<html><head><title>Form Page</title></head><body style='margin:0'>"
+        "<html><head><title>Form Page</title></head><body style='margin:0;background:#c0ffee'>"
         "<input style='position:absolute;left:0;top:0;width:600px;height:200px' "
         "oninput=\"document.title='typed:'+this.value\"></body></html>"));
     ClientFixture::SetUp();
@@ -33,58 +32,32 @@ TEST_F(ClientEndToEnd, BrowsesFromThePortalToTheEnd) {
   const QRect frame = desktop_.geometry(window);
   EXPECT_EQ(frame.size(), QSize(1440, 810));
   EXPECT_GE(desktop_.descendants(window), 2);
-  ASSERT_TRUE(waitUntil([&] {
-    return shareOf(desktop_.screenshot(window, home_ + "/portal.png"), qRgb(0x2a, 0x7a, 0xe2)) >
-           0.5;
-  }, 30000)) << "the portal page is not painted in the window";
+  ASSERT_TRUE(showsColour(window, qRgb(0x2a, 0x7a, 0xe2), "portal"))
+      << "the portal page is not painted in the window";
 
   // Keys pressed while the page has the focus belong to the page: the window's shortcuts
   // work from its own widgets, here the address field.
-  const QStringList clickAddressField = {"mousemove", QString::number(frame.center().x()),
-                                         QString::number(frame.top() + 58), "click", "1"};
   ASSERT_TRUE(activate(window));
-  ASSERT_TRUE(desktop_.xdotool(clickAddressField));
+  ASSERT_TRUE(clickAddressField(window));
   ASSERT_TRUE(desktop_.xdotool({"key", "--clearmodifiers", "ctrl+t"}));
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Home Page")));
 
   // An address of the test server typed into the address field.
-  const QString address = QStringLiteral("127.0.0.1:%1/typed").arg(server_.port());
-  ASSERT_TRUE(desktop_.xdotool(clickAddressField));
-  ASSERT_TRUE(desktop_.xdotool({"key", "ctrl+a"}));
-  ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", address}));
-  ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
+  ASSERT_TRUE(typeAddress(window, QStringLiteral("127.0.0.1:%1/typed").arg(server_.port())));
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Typed Page")));
   EXPECT_TRUE(server_.requestedPaths().contains(QStringLiteral("/typed")));
-  ASSERT_TRUE(waitUntil([&] {
-    return shareOf(desktop_.screenshot(window, home_ + "/typed.png"), qRgb(0x3c, 0xb3, 0x71)) >
-           0.5;
-  }, 30000));
+  ASSERT_TRUE(showsColour(window, qRgb(0x3c, 0xb3, 0x71), "typed"));
   QFile::remove(test::outDir() + "/../e2e-window.png");
   QFile::copy(home_ + "/typed.png", test::outDir() + "/../e2e-window.png");
 
   // Keys typed into a field of the page reach the page, and after a click on the address field
   // they reach the address field again.
-  const auto typeAddress = [&](const QString& path) {
-    return desktop_.xdotool(clickAddressField) && desktop_.xdotool({"key", "ctrl+a"}) &&
-           desktop_.xdotool({"type", "--delay", "20",
-                             QStringLiteral("127.0.0.1:%1%2").arg(server_.port()).arg(path)}) &&
-           desktop_.xdotool({"key", "Return"});
-  };
-  ASSERT_TRUE(typeAddress(QStringLiteral("/form")));
+  ASSERT_TRUE(typeAddress(window, QStringLiteral("127.0.0.1:%1/form").arg(server_.port())));
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Form Page")));
-  // A click that lands before the page has laid the field out focuses nothing: click again.
-  const auto typeIntoField = [&] {
-    return desktop_.xdotool({"mousemove", QString::number(frame.left() + 100),
-                             QString::number(frame.top() + 150), "click", "1"}) &&
-           desktop_.xdotool({"key", "ctrl+a"}) &&
-           desktop_.xdotool({"type", "--delay", "20", "hello"}) &&
-           waitUntil([&] { return desktop_.title(window) == QLatin1String("typed:hello"); },
-                     10000);
-  };
-  bool typed = false;
-  for (int attempt = 0; attempt < 5 && !typed; ++attempt) typed = typeIntoField();
-  ASSERT_TRUE(typed) << "keys typed into the page's field never reached it";
-  ASSERT_TRUE(typeAddress(QStringLiteral("/typed")));
+  ASSERT_TRUE(showsColour(window, qRgb(0xc0, 0xff, 0xee), "form"));
+  ASSERT_TRUE(typeIntoPage(window, QPoint(100, 150), "hello", QStringLiteral("typed:hello")))
+      << "keys typed into the page's field never reached it";
+  ASSERT_TRUE(typeAddress(window, QStringLiteral("127.0.0.1:%1/typed").arg(server_.port())));
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Typed Page")));
 
   // The theme button, at the tool bar's right end left of the menu button.

@@ -2,11 +2,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSettings>
+#include <QTcpServer>
 #include <QThread>
 
 #include <cstdio>
 
 #include "tests/e2e/client_fixture.h"
+#include "tests/e2e/page_inspector.h"
 
 namespace test {
 
@@ -277,6 +279,9 @@ void ClientFixture::startClient(const QProcessEnvironment& environment) {
   for (const char* engineVariable :
        {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINEPROCESS_PATH"})
     env.remove(QString::fromLatin1(engineVariable));
+  if (inspectionPort_)
+    env.insert(QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING"),
+               QStringLiteral("127.0.0.1:%1").arg(inspectionPort_));
   env.insert(environment);
   client_.setProcessEnvironment(env);
   client_.setWorkingDirectory(home_);
@@ -284,6 +289,17 @@ void ClientFixture::startClient(const QProcessEnvironment& environment) {
   client_.setStandardOutputFile(home_ + "/client.log");
   client_.start(app_ + "/client", QStringList());
   ASSERT_TRUE(client_.waitForStarted());
+}
+
+void ClientFixture::inspectPages() {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  inspectionPort_ = probe.serverPort();
+}
+
+QJsonValue ClientFixture::evaluateInPage(const QString& address,
+                                         const QString& expression) const {
+  return PageInspector(inspectionPort_).evaluate(address, expression);
 }
 
 std::vector<Window> ClientFixture::clientWindows() const {
@@ -354,6 +370,19 @@ bool ClientFixture::typeAddress(Window window, const QString& text, int delayMs)
   return clickAddressField(window) && desktop_.xdotool({"key", "ctrl+a"}) &&
          desktop_.xdotool({"type", "--delay", QString::number(delayMs), text}) &&
          desktop_.xdotool({"key", "Return"});
+}
+
+bool ClientFixture::showsColour(Window window, QRgb colour, const QString& name) {
+  return waitUntil([&] {
+    return shareOf(desktop_.screenshot(window, home_ + "/" + name + ".png"), colour) > 0.5;
+  });
+}
+
+bool ClientFixture::typeIntoPage(Window window, const QPoint& offset, const QString& text,
+                                 const QString& title) {
+  return click(desktop_.geometry(window).topLeft() + offset) &&
+         desktop_.xdotool({"key", "ctrl+a"}) &&
+         desktop_.xdotool({"type", "--delay", "20", text}) && waitForTitle(window, title);
 }
 
 bool ClientFixture::drag(const QPoint& from, const QPoint& to, int steps) {

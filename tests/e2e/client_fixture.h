@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonValue>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -108,6 +109,13 @@ class ClientFixture : public ::testing::Test {
   // the program's environment.
   void startClient(const QProcessEnvironment& environment = QProcessEnvironment());
 
+  // Lets the test read the pages of the program started next, through the engine's remote
+  // debugging endpoint on a free port of 127.0.0.1.
+  void inspectPages();
+  // The value of `expression` in the program's page whose address contains `address`; undefined
+  // when there is no such page or the endpoint does not answer.
+  QJsonValue evaluateInPage(const QString& address, const QString& expression) const;
+
   // The program's top-level windows that the window manager manages.
   std::vector<Window> clientWindows() const;
   // What the program has written to standard output and error so far.
@@ -128,6 +136,14 @@ class ClientFixture : public ::testing::Test {
   // Clicks the address field of `window`, types `text` (`delayMs` between keys) and presses
   // Return.
   bool typeAddress(Window window, const QString& text, int delayMs = 20);
+  // Most of `window` shows `colour` (within the generous wait); the last look is kept in the
+  // test's HOME as `name`.png.
+  bool showsColour(Window window, QRgb colour, const QString& name);
+  // Clicks once into the page of `window` at `offset` from the window's top left, replaces the
+  // text of the field there with `text` and waits until the page's title is `title`: the page
+  // must be on screen already.
+  bool typeIntoPage(Window window, const QPoint& offset, const QString& text,
+                    const QString& title);
   // Presses the first button at `from` and moves to `to` in `steps` even steps before releasing.
   bool drag(const QPoint& from, const QPoint& to, int steps = 8);
 
@@ -136,6 +152,7 @@ class ClientFixture : public ::testing::Test {
   QString home_;
   QString app_;
   QProcess client_;
+  quint16 inspectionPort_ = 0;
 };
 
 }  // namespace test

@@ -3,14 +3,13 @@
 // page opened again, and downloaded.dat survives the program being killed.
 #include <QJsonValue>
 #include <QProcess>
-#include <QTcpServer>
 
 #include <algorithm>
 #include <csignal>
 
 #include "applications/client/client/download_record.h"
 #include "tests/e2e/client_fixture.h"
-#include "tests/e2e/page_inspector.h"
+#include "tests/support/served_files.h"
 
 namespace {
 
@@ -22,21 +21,12 @@ constexpr char kListedNames[] =
     "Array.from(document.querySelectorAll('#download_list .name'))"
     ".map(function (e) { return e.textContent; }).join(',')";
 
-QByteArray bytes(int size, int seed) {
-  QByteArray data(size, Qt::Uninitialized);
-  for (int i = 0; i < size; ++i) data[i] = static_cast<char>((i * seed + i / 1009) % 256);
-  return data;
-}
-
+// A served file in chunks of 64 KiB, `chunkDelayMs` apart.
 test::LocalHttpServer::Response attachment(const char* name, const QByteArray& body,
                                            int chunkDelayMs) {
-  test::LocalHttpServer::Response file;
-  file.contentType = "application/octet-stream";
-  file.body = body;
+  test::LocalHttpServer::Response file = test::attachment(name, body);
   file.chunkSize = 64 * 1024;
   file.chunkDelayMs = chunkDelayMs;
-  file.headers.append(qMakePair(QByteArray("Content-Disposition"),
-                                QByteArray("attachment; filename=\"") + name + "\""));
   return file;
 }
 
@@ -45,9 +35,11 @@ class DownloadsEndToEnd : public test::ClientFixture {
   void SetUp() override {
     server_.route("/", test::page("Portal Start", "#2a7ae2"));
     server_.route("/home", test::page("Home Page", "#e2a72a"));
-    server_.route("/small.bin", attachment("small.bin", bytes(100 * 1024, 3), 0));
+    server_.route("/small.bin",
+                  attachment("small.bin", test::patternedBytes(100 * 1024, 3), 0));
     // About a minute at this pace: still running whenever the test looks.
-    server_.route("/large.bin", attachment("large.bin", bytes(32 * 1024 * 1024, 5), 120));
+    server_.route("/large.bin",
+                  attachment("large.bin", test::patternedBytes(32 * 1024 * 1024, 5), 120));
     // The tests of this process share one HOME: each starts from an empty one.
     for (const QFileInfo& entry : QDir(test::homeDir()).entryInfoList(
              QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -60,17 +52,7 @@ class DownloadsEndToEnd : public test::ClientFixture {
     // Windows come and go while the test reads their properties (the save dialogs).
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     ASSERT_TRUE(QDir().mkpath(home_ + "/Downloads"));
-    // The engine's remote debugging endpoint, for reading what the pages show.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    debugPort_ = probe.serverPort();
-    probe.close();
-    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", "127.0.0.1:" + QByteArray::number(debugPort_));
-  }
-
-  void TearDown() override {
-    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
-    ClientFixture::TearDown();
+    inspectPages();
   }
 
   void recordEarlierRuns() {
@@ -109,7 +91,7 @@ class DownloadsEndToEnd : public test::ClientFixture {
   }
 
   QJsonValue evaluate(const QString& expression) const {
-    return test::PageInspector(debugPort_).evaluate(kDownloadsPage, expression);
+    return evaluateInPage(kDownloadsPage, expression);
   }
 
   // Waits until the downloads page lists `names`; its last list otherwise.
@@ -149,7 +131,6 @@ class DownloadsEndToEnd : public test::ClientFixture {
            desktop_.xdotool({"key", "Return"}) && waitUntil([&] { return !open(); });
   }
 
-  quint16 debugPort_ = 0;
   Window window_ = 0;
   QRect frame_;
 };
@@ -164,10 +145,9 @@ TEST_F(DownloadsEndToEnd, PageListsEarlierRecordsHoweverItIsOpened) {
   // A link of another built-in page.
   ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
   ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
-  ASSERT_TRUE(test::PageInspector(debugPort_)
-                  .evaluate("settings/index",
-                            "var link = document.createElement('a'); link.href = 'downloads';"
-                            "document.body.appendChild(link); link.click(); true")
+  ASSERT_TRUE(evaluateInPage("settings/index",
+                             "var link = document.createElement('a'); link.href = 'downloads';"
+                             "document.body.appendChild(link); link.click(); true")
                   .toBool());
   EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by a link";
 
@@ -232,7 +212,7 @@ TEST_F(DownloadsEndToEnd, RecordFileSurvivesAKillAtADownloadsCompletion) {
   EXPECT_EQ(download_record::FieldText(records[3].filename), "small.bin");
   QFile small(home_ + "/Downloads/small.bin");
   ASSERT_TRUE(small.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(small.readAll() == bytes(100 * 1024, 3));
+  EXPECT_TRUE(small.readAll() == test::patternedBytes(100 * 1024, 3));
 
   window_ = 0;
   startOn(QStringLiteral("chrome://settings/downloads"));

@@ -5,7 +5,6 @@
 
 namespace {
 
-using test::shareOf;
 using test::waitUntil;
 
 const QRgb kPortalColour = qRgb(0x2a, 0x7a, 0xe2);
@@ -32,25 +31,9 @@ class HiddenTabsEndToEnd : public test::ClientFixture {
 
   bool clickTab(Window window, int index) { return click(tabCentre(window, index)); }
 
-  // Most of the window shows the page's colour; the screenshot is kept under `name`.
-  bool showsPage(Window window, QRgb colour, const QString& name) {
-    return waitUntil([&] {
-      return shareOf(desktop_.screenshot(window, home_ + "/" + name + ".png"), colour) > 0.5;
-    }, 30000);
-  }
-
-  // Types into the page's field; a click that lands before the page has laid it out focuses
-  // nothing, so it is tried again.
+  // The field of every page here lies at the page's top left.
   bool typeIntoPage(Window window, const QString& text, const QString& title) {
-    const QRect frame = desktop_.geometry(window);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      if (click(frame.topLeft() + QPoint(100, 150)) &&
-          desktop_.xdotool({"key", "ctrl+a"}) &&
-          desktop_.xdotool({"type", "--delay", "20", text}) &&
-          waitUntil([&] { return desktop_.title(window) == title; }, 10000))
-        return true;
-    }
-    return false;
+    return ClientFixture::typeIntoPage(window, QPoint(100, 150), text, title);
   }
 };
 
@@ -65,12 +48,12 @@ TEST_F(HiddenTabsEndToEnd, TabsShownAgainPaintAndTakeTheKeysOfTheirOwnWindow) {
   ASSERT_TRUE(clickAddressField(first));
   ASSERT_TRUE(desktop_.xdotool({"key", "--clearmodifiers", "ctrl+t"}));
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Home Page")));
-  ASSERT_TRUE(showsPage(first, kHomeColour, "second-tab"));
+  ASSERT_TRUE(showsColour(first, kHomeColour, "second-tab"));
 
   // Back on the first tab, its page paints again and takes the keys typed into it.
   ASSERT_TRUE(clickTab(first, 0));
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Portal Start")));
-  ASSERT_TRUE(showsPage(first, kPortalColour, "first-tab-again"))
+  ASSERT_TRUE(showsColour(first, kPortalColour, "first-tab-again"))
       << "the page of the tab shown again is not painted";
   ASSERT_TRUE(typeIntoPage(first, "abc", QStringLiteral("Portal Start:abc")))
       << "keys typed into the page shown again never reached it";
@@ -78,7 +61,7 @@ TEST_F(HiddenTabsEndToEnd, TabsShownAgainPaintAndTakeTheKeysOfTheirOwnWindow) {
   // The address field takes its keys back from the page.
   ASSERT_TRUE(typeAddress(first, QStringLiteral("127.0.0.1:%1/typed").arg(server_.port())));
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Typed Page")));
-  ASSERT_TRUE(showsPage(first, kTypedColour, "typed"));
+  ASSERT_TRUE(showsColour(first, kTypedColour, "typed"));
 
   // The hidden second tab dragged out shows in a window of its own, and keys typed there reach
   // that window's page only.
@@ -86,7 +69,7 @@ TEST_F(HiddenTabsEndToEnd, TabsShownAgainPaintAndTakeTheKeysOfTheirOwnWindow) {
   const Window second = otherWindow(first);
   ASSERT_NE(second, 0u) << "the dragged tab made no window";
   ASSERT_TRUE(waitForTitle(second, QStringLiteral("Home Page")));
-  ASSERT_TRUE(showsPage(second, kHomeColour, "moved-out"));
+  ASSERT_TRUE(showsColour(second, kHomeColour, "moved-out"));
   ASSERT_TRUE(activate(second));
   ASSERT_TRUE(typeIntoPage(second, "xyz", QStringLiteral("Home Page:xyz")));
   EXPECT_EQ(desktop_.title(first), QStringLiteral("Typed Page"));
@@ -97,10 +80,10 @@ TEST_F(HiddenTabsEndToEnd, TabsShownAgainPaintAndTakeTheKeysOfTheirOwnWindow) {
   ASSERT_TRUE(waitUntil([&] { return clientWindows().size() == 1; }))
       << "the dropped tab's window stayed";
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Home Page:xyz")));
-  ASSERT_TRUE(showsPage(first, kHomeColour, "moved-back"));
+  ASSERT_TRUE(showsColour(first, kHomeColour, "moved-back"));
   ASSERT_TRUE(clickTab(first, 0));
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Typed Page")));
-  ASSERT_TRUE(showsPage(first, kTypedColour, "first-tab-after-move"));
+  ASSERT_TRUE(showsColour(first, kTypedColour, "first-tab-after-move"));
   ASSERT_TRUE(typeIntoPage(first, "done", QStringLiteral("Typed Page:done")));
 
   // The program ends cleanly, without complaints about the pages' windows.

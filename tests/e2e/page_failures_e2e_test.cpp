@@ -1,13 +1,74 @@
-// The real program against hostile pages: a page whose process dies, a page that will not stop
-// asking. The browser keeps answering and tells the user what happened.
+// The real program against failed loads and hostile pages: an address that cannot be loaded, a
+// page whose process dies, a page that will not stop asking. The browser keeps answering and
+// tells the user what happened.
+#include <signal.h>
+
 #include <QProcessEnvironment>
+#include <QTcpServer>
+
+#include <functional>
 
 #include "tests/e2e/client_fixture.h"
 
+// Xlib's names clash with Qt's: after every Qt header.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
+using test::descendantsOf;
 using test::page;
 using test::waitUntil;
+
+// Where the window's tool bar buttons and the address field's badge are, from the window's
+// top left corner.
+const QPoint kBackButton(25, 58);
+const QPoint kForwardButton(60, 58);
+const QPoint kReloadButton(94, 58);
+const QRect kBadge(150, 46, 120, 24);
+
+// A port on 127.0.0.1 that nothing listens on.
+QString refusedHttpsAddress() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost);
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return QStringLiteral("https://127.0.0.1:%1/").arg(port);
+}
+
+// The secure badge's blue (#007bff) and its antialiased edges on the white field; the other
+// badges are grey or orange.
+bool secureInk(QRgb pixel) { return qBlue(pixel) > 200 && qGreen(pixel) - qRed(pixel) > 60; }
+
+// The text selected on the desktop (the X primary selection), as any program asking for it
+// gets it.
+QString selectedText(Display* display) {
+  const Window requestor =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(display, "E2E_SELECTION", False);
+  XConvertSelection(display, XA_PRIMARY, XInternAtom(display, "UTF8_STRING", False), property,
+                    requestor, CurrentTime);
+  XFlush(display);
+  QString text;
+  waitUntil([&] {
+    XEvent event;
+    if (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) return false;
+    if (event.xselection.property == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, requestor, property, 0, 65536, True, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) == Success && data) {
+      text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(count));
+      XFree(data);
+    }
+    return true;
+  }, 10000);
+  XDestroyWindow(display, requestor);
+  return text;
+}
 
 // Eats memory until its page process dies; once the browser has a cookie from it, it is fed and
 // only shows its title, so that a reload can be told from the first load.
@@ -42,6 +103,11 @@ class PageFailures : public test::ClientFixture {
     server_.route("/home", page("Home Page", "#e2a72a"));
     server_.route("/hungry", QByteArray(kHungryPage));
     server_.route("/nagging", QByteArray(kNaggingPage));
+    // Two lengths for one body: the engine refuses the answer, after the request has arrived.
+    test::LocalHttpServer::Response broken;
+    broken.body = "broken";
+    broken.headers = {{"Content-Length", "1"}, {"Content-Length", "2"}};
+    server_.route("/broken", broken);
     ClientFixture::SetUp();
   }
 
@@ -65,18 +131,105 @@ class PageFailures : public test::ClientFixture {
     return count;
   }
 
-  // The load-error page's archive in the working directory, packed as the build packs it.
+  // The built-in pages' archive beside the program holds this test's error page, packed as the
+  // build packs it.
   void packErrorPage() {
     QFile entry(home_ + "/error.page");
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write(kErrorTemplate);
     entry.close();
+    ASSERT_TRUE(QFile::remove(app_ + "/webapp.zip"));
     QProcess zip;
     zip.setWorkingDirectory(home_);
-    zip.start(QStringLiteral("zip"), {"-q", "-X", "-P", "korvid", "webapp.zip", "error.page"});
+    zip.start(QStringLiteral("zip"),
+              {"-q", "-X", "-j", "-P", "korvid", app_ + "/webapp.zip", "error.page"});
     ASSERT_TRUE(zip.waitForFinished(30000) && zip.exitCode() == 0);
   }
+
+  bool clickAt(Window window, const QPoint& place) {
+    return click(desktop_.geometry(window).topLeft() + place);
+  }
+
+  // Whether the badge of `window` shows the secure lock's blue.
+  bool badgeSaysSecure(Window window) {
+    const QImage shot = desktop_.screenshot(window, home_ + "/badge.png");
+    if (shot.isNull()) return false;
+    const QImage badge = shot.copy(kBadge);
+    for (int y = 0; y < badge.height(); ++y)
+      for (int x = 0; x < badge.width(); ++x)
+        if (secureInk(badge.pixel(x, y))) return true;
+    return false;
+  }
+
+  // The text of the window's address field, selected as the user would select it.
+  QString addressFieldText(Window window) {
+    if (!clickAddressField(window) || !desktop_.xdotool({"key", "ctrl+a"})) return QString();
+    return selectedText(desktop_.display());
+  }
+
+  int requestsOf(const QString& path) const { return server_.requestedPaths().count(path); }
 };
+
+TEST_F(PageFailures, AFailedHttpsLoadIsNotSecureAndBackAndForwardPassIt) {
+  packErrorPage();
+  startClient();
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+
+  const QString refused = refusedHttpsAddress();
+  ASSERT_TRUE(typeAddress(window, refused));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("ERR_CONNECTION_REFUSED")));
+  EXPECT_FALSE(badgeSaysSecure(window)) << "a refused https load shows the secure lock";
+
+  // One Back leaves the error page for the page before it.
+  ASSERT_TRUE(clickAt(window, kBackButton));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")))
+      << "Back did not return to the page before the failed load";
+
+  // Forward shows the failed load again, with its own address and badge.
+  ASSERT_TRUE(clickAt(window, kForwardButton));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("ERR_CONNECTION_REFUSED")));
+  EXPECT_FALSE(badgeSaysSecure(window)) << "the failed load shows the secure lock after Forward";
+  EXPECT_EQ(addressFieldText(window), refused);
+}
+
+TEST_F(PageFailures, ReloadF5AndTheErrorPagesLinkTryTheFailedAddressAgain) {
+  packErrorPage();
+  startClient();
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+
+  const QString broken = server_.url("/broken").toString();
+  const QString errorTitle = QStringLiteral("ERR_RESPONSE_HEADERS_MULTIPLE_CONTENT_LENGTH");
+  ASSERT_TRUE(typeAddress(window, broken));
+  ASSERT_TRUE(waitForTitle(window, errorTitle));
+  ASSERT_EQ(requestsOf("/broken"), 1);
+
+  const QRect frame = desktop_.geometry(window);
+  const struct {
+    const char* what;
+    std::function<bool()> act;
+  } retries[] = {
+      {"the reload button", [&] { return clickAt(window, kReloadButton); }},
+      // The test's error page is one link over the whole page.
+      {"the error page's link", [&] { return click(frame.center()); }},
+      {"F5 in the page", [&] { return desktop_.xdotool({"key", "F5"}); }},
+  };
+  int expected = 1;
+  for (const auto& retry : retries) {
+    SCOPED_TRACE(retry.what);
+    ASSERT_TRUE(retry.act());
+    ++expected;
+    ASSERT_TRUE(waitUntil([&] { return requestsOf("/broken") == expected; }))
+        << "the failed address was not requested again: " << requestsOf("/broken");
+    ASSERT_TRUE(waitForTitle(window, errorTitle));
+  }
+  // Nothing but the failed address was tried, and the first Back leaves the error page.
+  ASSERT_TRUE(clickAt(window, kBackButton));
+  EXPECT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+}
 
 TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
   packErrorPage();
@@ -92,8 +245,31 @@ TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
   const QRect frame = desktop_.geometry(window);
   ASSERT_TRUE(load(window, QStringLiteral("127.0.0.1:%1/hungry").arg(server_.port())));
 
+  // The engine lets a page's heap grow past its limit for a while before it ends the page: about
+  // a minute on the shared test machine, in the sanitizer build as in the plain one.
   ASSERT_TRUE(waitUntil([&] {
     return desktop_.title(window).startsWith(QLatin1String("RENDER_PROCESS_"));
+  }, 4 * test::kWaitMs)) << "the window's title stayed " << desktop_.title(window).toStdString();
+  ASSERT_TRUE(waitUntil([&] {
+    return test::shareOf(desktop_.screenshot(window, home_ + "/dead.png"),
+                         qRgb(0xc0, 0xff, 0xee)) > 0.5;
+  }, 30000)) << "the error page is not shown";
+
+  // The error page's own process dies too: it still names the page that died.
+  // Page processes are the engine's zygotes' children, which keep their zygote's command line.
+  const std::vector<test::ChildProcess> helpers = descendantsOf(client_.processId());
+  int killed = 0;
+  for (const test::ChildProcess& helper : helpers) {
+    for (const test::ChildProcess& parent : helpers) {
+      if (parent.pid == helper.parent && parent.commandLine.contains("--type=zygote")) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(helper.pid), SIGKILL), 0);
+        ++killed;
+      }
+    }
+  }
+  ASSERT_GT(killed, 0) << "no page process found";
+  ASSERT_TRUE(waitUntil([&] {
+    return desktop_.title(window).startsWith(QLatin1String("RENDER_PROCESS_KILLED"));
   })) << "the window's title stayed " << desktop_.title(window).toStdString();
   ASSERT_TRUE(waitUntil([&] {
     return test::shareOf(desktop_.screenshot(window, home_ + "/dead.png"),

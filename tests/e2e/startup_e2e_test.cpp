@@ -28,18 +28,14 @@ class ClientStart : public test::ClientFixture {
     ClientFixture::SetUp();
   }
 
-  // The window is there and a page typed into its address field loads.
+  // The window is there, and a page typed into its address field once it is active loads.
   void expectWindowAndTypedPage() {
     const Window window = waitForOnlyWindow();
     ASSERT_NE(window, 0u) << "no window appeared";
-    const QString typed = QStringLiteral("127.0.0.1:%1/typed").arg(server_.port());
-    bool loaded = false;
-    // The address field may not take keys before the window is ready: type again.
-    for (int attempt = 0; attempt < 3 && !loaded; ++attempt)
-      loaded = typeAddress(window, typed) &&
-               waitUntil([&] { return desktop_.title(window) == QLatin1String("Typed Page"); },
-                         30000);
-    EXPECT_TRUE(loaded) << "the typed page did not load";
+    ASSERT_TRUE(activate(window));
+    ASSERT_TRUE(typeAddress(window, QStringLiteral("127.0.0.1:%1/typed").arg(server_.port())));
+    EXPECT_TRUE(waitForTitle(window, QStringLiteral("Typed Page")))
+        << "the typed page did not load";
   }
 };
 

@@ -1,6 +1,6 @@
 // The real program's windows on a desktop with a window manager, driven with the real keyboard and
 // pointer: keys stay where the user types while pages push history, a tab dragged out fills its
-// new window, and the window resizes from over its pages.
+// new window, the window resizes from over its pages, and typed IPv6 addresses load.
 #include "tests/e2e/client_fixture.h"
 
 namespace {
@@ -135,6 +135,21 @@ TEST_F(WindowEndToEnd, APressTwoPixelsInsideTheLeftEdgeOverThePageResizes) {
                         30000))
       << "width stayed " << desktop_.geometry(window).width();
   EXPECT_EQ(desktop_.geometry(window).right(), frame.right());
+}
+
+TEST_F(WindowEndToEnd, TypedBracketedIpv6AddressLoadsItsPage) {
+  test::LocalHttpServer six;
+  six.route("/six", page("Six Page", "#22aa88"));
+  ASSERT_TRUE(six.start(test::LocalHttpServer::Loopback::kIPv6));
+  startClient();
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+  ASSERT_TRUE(activate(window));
+  ASSERT_TRUE(typeAddress(window, QStringLiteral("[::1]:%1/six").arg(six.port())));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Six Page")))
+      << "the window shows " << desktop_.title(window).toStdString();
+  EXPECT_EQ(six.requestedPaths(), QList<QString>{QStringLiteral("/six")});
 }
 
 }  // namespace

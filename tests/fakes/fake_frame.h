@@ -2,6 +2,7 @@
 #define TESTS_FAKES_FAKE_FRAME_H_
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cef_browser.h"
@@ -37,6 +38,9 @@ class FakeFrame : public vesk::RefCountedObject<CefFrame> {
     scripts.push_back({code.ToString(), scriptUrl.ToString(), startLine});
   }
   void LoadURL(const CefString& address) override { loadedUrls.push_back(address.ToString()); }
+  void LoadString(const CefString& content, const CefString& address) override {
+    loadedStrings.push_back({content.ToString(), address.ToString()});
+  }
   void SendProcessMessage(cef_process_id_t target,
                           CefRefPtr<CefProcessMessage> message) override {
     sentMessages.push_back({target, message});
@@ -48,6 +52,8 @@ class FakeFrame : public vesk::RefCountedObject<CefFrame> {
   CefBrowser* browser = nullptr;
   std::vector<Script> scripts;
   std::vector<std::string> loadedUrls;
+  // Documents shown, with the address each was shown for.
+  std::vector<std::pair<std::string, std::string>> loadedStrings;
   std::vector<SentMessage> sentMessages;
 };
 

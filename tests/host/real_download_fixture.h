@@ -1,7 +1,6 @@
 #ifndef TESTS_HOST_REAL_DOWNLOAD_FIXTURE_H_
 #define TESTS_HOST_REAL_DOWNLOAD_FIXTURE_H_
 
-#include <QByteArray>
 #include <QString>
 #include <QWidget>
 
@@ -11,16 +10,9 @@
 #include "tests/host/case_directory_test.h"
 #include "tests/host/service_view.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/served_files.h"
 
 namespace test {
-
-// `size` bytes in a pattern of `seed`: files of one test differ, and a saved file that is short,
-// shifted or another download's does not compare equal.
-QByteArray patternedBytes(int size, int seed);
-
-// A file the server offers as an attachment named `name`.
-LocalHttpServer::Response attachment(const QByteArray& name, const QByteArray& body,
-                                     const QByteArray& contentType = "application/octet-stream");
 
 // Real downloads on the real engine through the browser context, each test in a fresh working
 // directory (where downloaded.dat lives) with a shown window for the pages. A test routes its

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 #include "platform/cef_browser_settings.h"
 #include "platform/cef_frame.h"
@@ -82,6 +83,11 @@ TEST_F(ArchivePageTest, MappedArchiveServesItsPagesUnderChromeAddresses) {
   EXPECT_GE(delegate.waitFor("title", [](const Event& e) { return e.text == L"rgb(1, 2, 3)"; }),
             0);
   EXPECT_EQ(delegate.find("loadError"), -1);
+  // The program reads entries of the served archive too (the load-error page's template).
+  std::string entry;
+  EXPECT_TRUE(vesk::ReadResourceFile(L"SETTINGS", "index", entry));
+  EXPECT_NE(entry.find("Settings page"), std::string::npos) << entry;
+  EXPECT_FALSE(vesk::ReadResourceFile(L"other", "index", entry));
 }
 
 struct BadArchive {
@@ -103,6 +109,8 @@ TEST_P(BadArchiveTest, NothingIsServedAndTheLoadFails) {
   // A good mapping first, so that the failure must also take it away.
   ASSERT_TRUE(vesk::InsertResourceFileMap(L"settings", archive.toStdWString(), L"korvid"));
   EXPECT_FALSE(vesk::InsertResourceFileMap(L"settings", path.toStdWString(), GetParam().password));
+  std::string entry;
+  EXPECT_FALSE(vesk::ReadResourceFile(L"settings", "index", entry));
   open(L"chrome://settings/index");
   const int error = delegate.waitFor("loadError");
   ASSERT_GE(error, 0);
@@ -126,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BadArchiveTest,
 
 TEST_F(ArchivePageTest, MissingEntryFailsTheLoad) {
   ASSERT_TRUE(vesk::InsertResourceFileMap(L"settings", archive.toStdWString(), L"korvid"));
+  std::string entry;
+  EXPECT_FALSE(vesk::ReadResourceFile(L"settings", "missing", entry));
   open(L"chrome://settings/missing");
   const int error = delegate.waitFor("loadError");
   ASSERT_GE(error, 0);

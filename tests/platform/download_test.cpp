@@ -20,6 +20,7 @@
 #include "platform/qtwebengine/download_manager.h"
 #include "tests/fakes/fake_browser.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/served_files.h"
 #include "tests/support/test_environment.h"
 
 namespace {
@@ -91,51 +92,77 @@ class DownloadDelegate : public vesk::BrowserDelegate {
 class DownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::LocalHttpServer::Response file;
-    file.contentType = "application/octet-stream";
-    file.body = payload();
+    test::LocalHttpServer::Response file = test::attachment("report.bin", payload());
     file.chunkSize = 256 * 1024;
     file.chunkDelayMs = 100;
-    file.headers.append(qMakePair(QByteArray("Content-Disposition"),
-                                  QByteArray("attachment; filename=\"report.bin\"")));
     server.route("/report.bin", file);
+    // The same transfer under another name, for a download the test lets run as a yardstick.
+    file.headers = test::attachment("yardstick.bin", QByteArray()).headers;
+    server.route("/yardstick.bin", file);
     ASSERT_TRUE(server.start());
     profile = std::make_unique<QWebEngineProfile>();
     page = new QWebEnginePage(profile.get());
+    yardstickPage = new QWebEnginePage(profile.get());
     browser = new fakes::FakeBrowser(7, 70, "");
     manager = std::make_unique<vesk::DownloadManager>(
         profile.get(), &delegate, [this](QWebEnginePage* from) -> CefRefPtr<CefBrowser> {
-          return from == page ? browser.get() : nullptr;
+          return from == page || from == yardstickPage ? browser.get() : nullptr;
         });
     // Tests of one process share the working directory: each gets a folder of its own.
     folder = QDir::current().filePath(
         QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     QDir().mkpath(folder);
     target = QDir(folder).filePath("report.bin");
+    yardstickTarget = folder + "-yardstick.bin";
   }
 
   void TearDown() override {
     manager.reset();
     delete page;
+    delete yardstickPage;
     profile.reset();
   }
 
   void start() { page->load(server.url("/report.bin")); }
 
+  // Continues the download of report.bin to `path` and the yardstick's to its own file.
   void continueTo(const QString& path) {
-    delegate.onBefore = [path](CefRefPtr<CefBeforeDownloadCallback> callback) {
-      callback->Continue(CefString(path.toStdString()), false);
+    delegate.onBefore = [this, path](CefRefPtr<CefBeforeDownloadCallback> callback) {
+      callback->Continue(CefString((isYardstick() ? yardstickTarget : path).toStdString()), false);
     };
+  }
+
+  bool isYardstick() const { return delegate.suggested == "yardstick.bin"; }
+
+  // Downloads the yardstick, the same transfer as report.bin, from start to end: whatever
+  // report.bin would have done by itself since it started, it has done by then.
+  bool runYardstick() {
+    yardstickPage->load(server.url("/yardstick.bin"));
+    return QTest::qWaitFor([&] {
+      for (const Update& update : delegate.updates)
+        if (update.fullPath == yardstickTarget.toStdString() && update.complete) return true;
+      return false;
+    }, 60000);
+  }
+
+  // The updates of report.bin's download.
+  std::vector<Update> reportUpdates() const {
+    std::vector<Update> own;
+    for (const Update& update : delegate.updates)
+      if (update.fullPath != yardstickTarget.toStdString()) own.push_back(update);
+    return own;
   }
 
   test::LocalHttpServer server;
   std::unique_ptr<QWebEngineProfile> profile;
   QWebEnginePage* page = nullptr;
+  QWebEnginePage* yardstickPage = nullptr;
   CefRefPtr<fakes::FakeBrowser> browser;
   DownloadDelegate delegate;
   std::unique_ptr<vesk::DownloadManager> manager;
   QString folder;
   QString target;
+  QString yardstickTarget;
 };
 
 TEST_F(DownloadTest, ContinuedDownloadWritesExactBytesAndReportsGrowthToCompletion) {
@@ -193,18 +220,18 @@ TEST_F(DownloadTest, PausedDownloadDoesNotFinishUntilResumed) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return control.get() != nullptr; }, 60000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.updates.back().paused; }, 60000))
       << "the pause was never reported";
-  // Unpaused, the rest of the transfer takes about two seconds.
-  QTest::qWait(4000);
-  ASSERT_FALSE(delegate.finished());
-  EXPECT_LT(delegate.updates.back().received, kSize);
-  EXPECT_TRUE(delegate.updates.back().paused);
+  // The same transfer started after the pause runs to its end, the paused one does not.
+  ASSERT_TRUE(runYardstick());
+  ASSERT_FALSE(reportUpdates().back().complete) << "the paused download went on";
+  EXPECT_LT(reportUpdates().back().received, kSize);
+  EXPECT_TRUE(reportUpdates().back().paused);
 
-  const size_t beforeResume = delegate.updates.size();
+  const size_t beforeResume = reportUpdates().size();
   control->Resume();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.updates.size() > beforeResume; }, 60000));
-  EXPECT_FALSE(delegate.updates[beforeResume].paused);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reportUpdates().size() > beforeResume; }, 60000));
+  EXPECT_FALSE(reportUpdates()[beforeResume].paused);
   ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 60000));
-  EXPECT_TRUE(delegate.updates.back().complete);
+  EXPECT_TRUE(reportUpdates().back().complete);
   QFile saved(target);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll() == payload());
@@ -243,9 +270,10 @@ TEST_F(DownloadTest, DownloadNotContinuedWritesNothing) {
   delegate.onBefore = [](CefRefPtr<CefBeforeDownloadCallback>) {};
   start();
   ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.beforeCount == 1; }, 60000));
-  // Give a started transfer every chance to show up before looking.
-  QTest::qWait(3000);
-  EXPECT_TRUE(delegate.updates.empty());
+  // A transfer started later runs to its end meanwhile; the one not continued never starts.
+  continueTo(target);
+  ASSERT_TRUE(runYardstick());
+  EXPECT_TRUE(reportUpdates().empty());
   EXPECT_TRUE(QDir(folder).isEmpty());
 }
 

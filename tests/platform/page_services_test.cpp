@@ -1,11 +1,13 @@
 // What pages ask of the program through the host framework, on the real engine: page dialogs,
-// file choosers, extension calls answered by process messages, and downloads from new windows.
+// file choosers, extension calls answered by process messages, downloads from new windows, and
+// the page's context menu in the program's words.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -33,12 +35,14 @@
 #include "platform/cef_v8_context.h"
 #include "platform/cef_v8_extension.h"
 #include "platform/cef_v8_handler.h"
+#include "platform/page_menu_texts.h"
 #include "platform/quv_browser_host.h"
 #include "platform/quv_util.h"
 #include "platform/vesk.h"
 #include "platform/ref_counted_object.h"
 #include "tests/platform/x_window_tree.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/served_files.h"
 
 namespace {
 
@@ -232,12 +236,7 @@ document.title = answers.join('|');
 var direct = echo.ask('ping', function (answer) { document.title = 'answered ' + answer; });
 document.title = 'direct ' + direct;
 </script></body></html>)HTML"));
-    test::LocalHttpServer::Response file;
-    file.contentType = "application/octet-stream";
-    file.body = QByteArray(64 * 1024, 'd');
-    file.headers.append(qMakePair(QByteArray("Content-Disposition"),
-                                  QByteArray("attachment; filename=\"data.bin\"")));
-    server.route("/data.bin", file);
+    server.route("/data.bin", test::attachment("data.bin", QByteArray(64 * 1024, 'd')));
     server.route("/opener", QByteArray(R"HTML(<html><head><title>opener</title></head><body>
 <script>window.open('/data.bin');</script></body></html>)HTML"));
     server.route("/popup-opener", QByteArray(R"HTML(<html><head><title>opener</title></head>
@@ -408,6 +407,39 @@ TEST_F(PageServicesTest, DownloadNamesThePageItCameFrom) {
     EXPECT_EQ(QFileInfo(QString::fromStdString(delegate.downloadPath.ToString())).size(),
               64 * 1024);
   }
+}
+
+// The page's own menu, once it shows: a menu window of its own.
+QMenu* shownMenu() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    QMenu* menu = qobject_cast<QMenu*>(widget);
+    if (menu && menu->isVisible()) return menu;
+  }
+  return nullptr;
+}
+
+TEST_F(PageServicesTest, PageMenuShowsTheProgramsTextsAndTheEnginesForTheRest) {
+  vesk::SetPageMenuTexts({{vesk::PageMenuEntry::kBack, L"后退"},
+                          {vesk::PageMenuEntry::kViewSource, L"查看网页源代码"}});
+  CefRefPtr<CefBrowser> browser = open("/files");
+  ASSERT_TRUE(browser);
+  ASSERT_TRUE(waitForTitle(browser, L"ready"));
+  QWidget* widget = pageWidget(browser);
+  ASSERT_NE(widget, nullptr);
+  // Below the page's file field, on the document itself.
+  QTest::mouseClick(widget, Qt::RightButton, {}, QPoint(600, 450));
+  ASSERT_TRUE(QTest::qWaitFor([] { return shownMenu() != nullptr; }, 30000))
+      << "the page's menu did not open";
+  QStringList texts;
+  for (QAction* action : shownMenu()->actions()) {
+    if (!action->isSeparator()) texts << action->text();
+  }
+  shownMenu()->close();
+  vesk::SetPageMenuTexts({});
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("后退"))) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("查看网页源代码"))) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains("Forward")) << texts.join('|').toStdString();
+  EXPECT_FALSE(texts.contains("Back"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ class LocalHttpServer::Private {
   QObject* worker = nullptr;      // lives in `thread`; owns the server and its sockets
   QTcpServer* server = nullptr;
   quint16 port = 0;
+  QString host;
   mutable QMutex mutex;
   QList<Request> received;
 
@@ -146,16 +147,19 @@ void LocalHttpServer::route(const QString& path, const QByteArray& html) {
   route(path, response);
 }
 
-bool LocalHttpServer::start() {
+bool LocalHttpServer::start(Loopback loopback) {
+  const QHostAddress address =
+      loopback == Loopback::kIPv6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost;
+  d->host = loopback == Loopback::kIPv6 ? QStringLiteral("[::1]") : QStringLiteral("127.0.0.1");
   d->worker = new QObject;
   d->worker->moveToThread(&d->thread);
   d->thread.start();
   bool listening = false;
   QMetaObject::invokeMethod(
       d->worker,
-      [this, &listening] {
+      [this, &listening, &address] {
         d->server = new QTcpServer(d->worker);
-        listening = d->server->listen(QHostAddress::LocalHost, 0);
+        listening = d->server->listen(address, 0);
         d->port = d->server->serverPort();
         QObject::connect(d->server, &QTcpServer::newConnection, d->server, [this] {
           while (QTcpSocket* socket = d->server->nextPendingConnection())
@@ -169,7 +173,7 @@ bool LocalHttpServer::start() {
 quint16 LocalHttpServer::port() const { return d->port; }
 
 QUrl LocalHttpServer::url(const QString& path) const {
-  return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(d->port).arg(path));
+  return QUrl(QStringLiteral("http://%1:%2%3").arg(d->host).arg(d->port).arg(path));
 }
 
 QList<QString> LocalHttpServer::requestedPaths() const {

@@ -11,7 +11,7 @@
 
 namespace test {
 
-// A small HTTP/1.1 server on 127.0.0.1 with its own thread, so it keeps answering while the test's
+// A small HTTP/1.1 server on the loopback address (127.0.0.1 unless told ::1) with its own thread, so it keeps answering while the test's
 // main thread waits in a nested loop. Routes are fixed before start().
 class LocalHttpServer {
  public:
@@ -43,8 +43,10 @@ class LocalHttpServer {
   void route(const QString& path, const Response& response);
   void route(const QString& path, const QByteArray& html);
 
-  // Listens on an ephemeral port; false when it cannot.
-  bool start();
+  enum class Loopback { kIPv4, kIPv6 };
+
+  // Listens on an ephemeral port of that loopback address; false when it cannot.
+  bool start(Loopback loopback = Loopback::kIPv4);
   quint16 port() const;
   QUrl url(const QString& path) const;
 

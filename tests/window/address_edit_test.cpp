@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -53,7 +54,8 @@ TEST(BadgeType, DecidedByAddressVersionAndContent) {
       {"http://example.org/", SSL_CONNECTION_VERSION_GMTLS, 0, StatusWidget::NotSecure},
       {"about:blank", kNoStatus, 0, StatusWidget::NotSecure},
       {"hello world", kNoStatus, 0, StatusWidget::NotSecure},
-      {"https://example.org/", kNoStatus, 0, StatusWidget::Secure},
+      // An https address the engine told nothing of is not taken as secure on its word.
+      {"https://example.org/", kNoStatus, 0, StatusWidget::NotSecure},
       {"https://example.org/", SSL_CONNECTION_VERSION_TLS1_3, 0, StatusWidget::Secure},
       {"https://example.org/", SSL_CONNECTION_VERSION_UNKNOWN, 0, StatusWidget::Secure},
       {"https://gm.example.org/", SSL_CONNECTION_VERSION_GMTLS, 0, StatusWidget::GmTls},
@@ -193,8 +195,8 @@ TEST_F(AddressEditTest, ClickOpensSiteInformationBelowTheBadge) {
        "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO", "SM1_1"},
       {"https://tls.example.org/", 6, 0, "DOMAIN_INFO_LABEL_DOMAIN_SAFE_STATE",
        "DOMAIN_INFO_LABEL_DOMAIN_SAFE_INFO", "TLS1_3"},
-      {"https://tls.example.org/", kNoStatus, 0, "DOMAIN_INFO_LABEL_DOMAIN_SAFE_STATE",
-       "DOMAIN_INFO_LABEL_DOMAIN_SAFE_INFO", "UNKNOWN"},
+      {"https://tls.example.org/", kNoStatus, 0, "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_STATE",
+       "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO", "UNKNOWN"},
       {"https://odd.example.org/", 12, 0, "DOMAIN_INFO_LABEL_DOMAIN_SAFE_STATE",
        "DOMAIN_INFO_LABEL_DOMAIN_SAFE_INFO", nullptr},
   };
@@ -244,6 +246,34 @@ TEST_F(AddressEditTest, GainingFocusReportsEnteredInput) {
   QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
   QApplication::sendEvent(field, &focus);
   EXPECT_EQ(entered.count(), 1);
+}
+
+// Counts the Escape presses that reach a widget.
+class EscapeCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+TEST_F(AddressEditTest, EscapePutsThePageAddressBackOverTypedText) {
+  EscapeCounter reachingWindow;
+  window.installEventFilter(&reachingWindow);
+  field->UpdateAddress("http://[::1]:8000/page", nullptr);
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "half typed");
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(field->text(), "http://[::1]:8000/page");
+  EXPECT_EQ(field->selectedText(), "http://[::1]:8000/page");
+  EXPECT_EQ(reachingWindow.count, 0);
+  // Nothing left to put back: the window has the key.
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_EQ(field->text(), "http://[::1]:8000/page");
+  EXPECT_EQ(reachingWindow.count, 1);
 }
 
 struct MenuEntry {

@@ -1,9 +1,13 @@
-// The tab strip: tab widths, moving a one-tab window, tearing a tab off, releases, no menu.
+// The tab strip: tab widths, moving a one-tab window, tearing a tab off, releases, no menu, close
+// buttons in a crowded strip.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -147,6 +151,84 @@ TEST_F(BrowserTabBarTest, RightClickOpensNoMenu) {
   QApplication::sendEvent(bar, &event);
   EXPECT_FALSE(event.isAccepted());
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A strip laid out and styled as in a browser window 1440 pixels wide, with `tabs` tabs that have
+// icons.
+class TabStripInWindow {
+ public:
+  explicit TabStripInWindow(int tabs) {
+    QFile sheet(":/resources/light.qss");
+    if (sheet.open(QIODevice::ReadOnly)) window.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    window.setGeometry(100, 100, 1440, 300);
+    bar = new BrowserTabBar(&window);
+    QPixmap icon(16, 16);
+    icon.fill(Qt::darkGreen);
+    for (int i = 0; i < tabs; ++i)
+      bar->addTab(QIcon(icon), QString("tab %1").arg(i));
+    bar->setGeometry(4, 4, 1280, bar->sizeHint().height());
+    window.show();
+  }
+
+  // Clicks through the window as the pointer does, so a button over the point gets the click.
+  void clickAt(const QPoint& inBar) {
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      bar->mapTo(&window, inBar));
+  }
+
+  // Which tabs show their close button.
+  QList<int> tabsWithCloseButton() const {
+    QList<int> shown;
+    for (int i = 0; i < bar->count(); ++i) {
+      QWidget* button = bar->tabButton(i, QTabBar::RightSide);
+      if (!button) button = bar->tabButton(i, QTabBar::LeftSide);
+      if (button && button->isVisible()) shown.append(i);
+    }
+    return shown;
+  }
+
+  QWidget window;
+  BrowserTabBar* bar = nullptr;
+};
+
+TEST(CrowdedTabBar, AClickInTheLeftHalfOfEveryOtherVisibleTabSelectsIt) {
+  TabStripInWindow strip(51);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip.window));
+  QList<int> visible;
+  for (int i = 0; i < strip.bar->count(); ++i) {
+    if (strip.bar->rect().contains(strip.bar->tabRect(i))) visible.append(i);
+  }
+  ASSERT_GE(visible.size(), 40);
+  // Each tab is clicked while another one is current; the last one, current at first, at the end.
+  strip.bar->setCurrentIndex(visible.last());
+  QSignalSpy closeRequests(strip.bar, &QTabBar::tabCloseRequested);
+  for (int i : visible) {
+    const QRect tab = strip.bar->tabRect(i);
+    const int previous = strip.bar->currentIndex();
+    EXPECT_EQ(strip.tabsWithCloseButton(), QList<int>{previous});
+    for (int x : {tab.left() + 1, tab.left() + tab.width() / 4, tab.center().x() - 1}) {
+      strip.bar->setCurrentIndex(previous);
+      strip.clickAt(QPoint(x, tab.center().y()));
+      ASSERT_EQ(closeRequests.count(), 0) << "a click at " << x << " in tab " << i << " closed it";
+      EXPECT_EQ(strip.bar->currentIndex(), i) << x;
+    }
+  }
+}
+
+TEST(CrowdedTabBar, RoomyTabsEachShowTheirCloseButton) {
+  TabStripInWindow strip(6);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip.window));
+  EXPECT_EQ(strip.tabsWithCloseButton(), (QList<int>{0, 1, 2, 3, 4, 5}));
+  // Crowding the strip and thinning it out again.
+  for (int i = 6; i < 40; ++i) strip.bar->addTab(QString("tab %1").arg(i));
+  strip.bar->setCurrentIndex(3);
+  EXPECT_EQ(strip.tabsWithCloseButton(), QList<int>{3});
+  while (strip.bar->count() > 6) strip.bar->removeTab(strip.bar->count() - 1);
+  EXPECT_EQ(strip.tabsWithCloseButton(), (QList<int>{0, 1, 2, 3, 4, 5}));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(BrowserWindowTest, BuildsItsGeometryWidgetsAndMenu) {
     entries << (action->isSeparator() ? QStringLiteral("-")
                                       : action->text() + action->shortcut().toString());
   EXPECT_EQ(entries, (QStringList{"Open a new tabCtrl+T", "Print", "-", "", "-", "Downloads",
-                                  "Clear cache", "-", "Setting", "About", "-", "ExitCtrl+Q"}));
+                                  "Clear cache", "-", "Settings", "About", "-", "ExitCtrl+Q"}));
 }
 
 TEST_F(BrowserWindowTest, CacheClearingKeepsOneCallbackAndNeedsNoTab) {

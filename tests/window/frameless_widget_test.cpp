@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QEventLoop>
 #include <QFrame>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "applications/client/panora/frameless_widget.h"
 #include "applications/client/panora/popup_widget.h"
@@ -146,11 +148,17 @@ TEST_P(PopupTest, ClosesOnlyWhenThePointerHasLeftShortlyAfterAPress) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
 
   test::sendMouse(&popup, QEvent::MouseButtonPress, {60, 40});
+  // Timers started after the press fire in the order of their delays with the popup's check:
+  // one halfway there, one together with it, but after it.
+  const int checkDelay = base::PopupWidget::kPointerCheckDelayMs;
+  bool visibleHalfway = false;
+  QEventLoop afterCheck;
+  QTimer::singleShot(checkDelay / 2, &afterCheck, [&] { visibleHalfway = popup.isVisible(); });
+  QTimer::singleShot(checkDelay, &afterCheck, &QEventLoop::quit);
   if (leave)
     QCursor::setPos(900, 900);
-  QTest::qWait(50);
-  EXPECT_TRUE(popup.isVisible()) << "closed before the check";
-  QTest::qWait(200);
+  afterCheck.exec();
+  EXPECT_TRUE(visibleHalfway) << "closed before the check";
   EXPECT_EQ(popup.isVisible(), !leave);
 }
 

@@ -1,9 +1,14 @@
-// The built-in resources: language files, style sheets, icons and the application image.
+// The built-in resources: language files, style sheets, icons and the application image; Qt's own
+// dialogs in the chosen language.
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
@@ -45,7 +50,7 @@ QStringList selectors(const QString& sheet) {
 
 TEST(LanguageFiles, EveryKeyHasTextInEveryLanguageInOneOrder) {
   QStringList reference = keysInFileOrder(readResource(":/resources/locales/en-US"));
-  ASSERT_EQ(reference.size(), 65);
+  ASSERT_EQ(reference.size(), 89);
   EXPECT_EQ(reference.removeDuplicates(), 0);
   Translator* translator = Translator::getInstance();
   for (const QString& language : kLanguages) {
@@ -68,6 +73,37 @@ TEST(LanguageFiles, TextsArriveAsUtf8WithMarkupAndTrailingBlankIntact) {
   translator->SetLanguage("en-US");
   EXPECT_EQ(translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_ABOUT_CONTENT"),
             "Welcome to use the Tovemar browser ");
+}
+
+TEST(QtDialogTexts, FollowTheChosenLanguage) {
+  const struct {
+    const char* language;
+    const char* close;
+    const char* yes;
+    const char* no;
+    const char* ok;
+    const char* cancel;
+    const char* fileName;
+  } cases[] = {
+      {"zh-CN", "关闭", "是(&Y)", "否(&N)", "确定", "取消", "文件名称(&N)："},
+      {"zh-TW", "關閉", "是(&Y)", "否(&N)", "確定", "取消", "檔名(&N)："},
+      {"en-US", "Close", "&Yes", "&No", "OK", "Cancel", "File &name:"},
+  };
+  for (const auto& c : cases) {
+    Translator::getInstance()->SetLanguage(c.language);
+    const QMessageBox box(QMessageBox::Question, "title", "text",
+                          QMessageBox::Close | QMessageBox::Yes | QMessageBox::No |
+                              QMessageBox::Ok | QMessageBox::Cancel);
+    const std::pair<QMessageBox::StandardButton, const char*> buttons[] = {
+        {QMessageBox::Close, c.close}, {QMessageBox::Yes, c.yes}, {QMessageBox::No, c.no},
+        {QMessageBox::Ok, c.ok},       {QMessageBox::Cancel, c.cancel}};
+    for (const auto& [button, text] : buttons)
+      EXPECT_EQ(box.button(button)->text(), QString::fromUtf8(text)) << c.language;
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(chooser.findChild<QLabel*>("fileNameLabel")->text(), QString::fromUtf8(c.fileName))
+        << c.language;
+  }
 }
 
 TEST(StyleSheets, BothThemesHaveTheSameSelectorsInTheSameOrder) {

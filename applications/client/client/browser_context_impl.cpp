@@ -29,6 +29,9 @@ constexpr int kSignInLayout = 1;
 
 constexpr wchar_t kDownloadsPage[] = L"chrome://settings/downloads";
 
+// The built-in pages' archive is served under "chrome://settings/".
+constexpr wchar_t kBuiltInPagesHost[] = L"settings";
+
 bool contains(const std::wstring& text, const std::wstring& part) {
   return text.find(part) != std::wstring::npos;
 }
@@ -42,7 +45,7 @@ BrowserContextImpl::BrowserContextImpl(ViewFactory createView, HostFactory creat
   const std::string& password = base::files::DeploymentSettings::instance().archivePassword();
   startup_notice::ReportArchive(
       archive,
-      vesk::InsertResourceFileMap(L"settings", base::utils::Str2WStr(archive),
+      vesk::InsertResourceFileMap(kBuiltInPagesHost, base::utils::Str2WStr(archive),
                                   base::utils::UTF8ToWString(password)),
       !password.empty());
   d->loadDwonloadInfo();
@@ -107,9 +110,14 @@ void BrowserContextImpl::OnSetFullscreen(scoped_refptr<CefBrowser> browser, bool
 
 void BrowserContextImpl::OnLoadError(scoped_refptr<CefFrame> frame, cef_errorcode_t errorCode,
                                      const CefString& errorText, const CefString& failedUrl) {
-  load_error_page::Show(d->errorPageTemplate,
-                        base::files::DeploymentSettings::instance().archivePassword(), frame,
-                        errorCode, errorText, failedUrl);
+  if (!frame)
+    return;
+  std::string pageTemplate;
+  if (!vesk::ReadResourceFile(kBuiltInPagesHost, load_error_page::kEntry, pageTemplate))
+    return;
+  BrowserView* view = getViewByBrowser(frame->GetBrowser());
+  load_error_page::Show(pageTemplate, frame, errorCode, errorText, failedUrl,
+                        load_error_page::LookOf(view ? view->GetSettingsItems() : std::string()));
 }
 
 void BrowserContextImpl::OnNewPage(scoped_refptr<CefBrowser> browser, const std::wstring& url) {

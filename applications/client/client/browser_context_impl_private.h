@@ -31,8 +31,6 @@ struct BrowserContextImplPrivate {
   // The window CloseView is destroying: out of the registry, so calls its destructor makes back
   // into the context never meet a half-destroyed window.
   std::unique_ptr<BrowserView> closingView;
-  // The load-error page's template, read from the archive by the first load error that finds it.
-  std::string errorPageTemplate;
 
   // Requests of the downloads pages, waiting for the next update of their download.
   std::vector<DownloadAction> downloadActions;

@@ -1,19 +1,21 @@
 #include "applications/client/client/load_error_page.h"
 
+#include <json/json.h>
+
+#include <memory>
+
 #include "base/str_util.h"
-#include "platform/cef_stream_reader.h"
-#include "platform/cef_url_util.h"
-#include "platform/cef_zip_reader.h"
 
 namespace load_error_page {
 
 namespace {
 
-constexpr char kEntry[] = "error.page";
-constexpr size_t kReadPiece = 4096;
-
 constexpr char kUnknownError[] = "未知错误，请重试";
 constexpr char kUnknownErrorWithCode[] = "未知错误，错误码：";
+
+// The languages and themes the built-in pages know; the first of each is the default.
+const char* const kLanguages[] = {"zh-CN", "zh-TW", "en-US"};
+const char* const kThemes[] = {"light", "dark"};
 
 std::string escapeHtml(const std::string& text) {
   std::string escaped;
@@ -37,46 +39,33 @@ void replaceFirst(std::string& page, const std::string& placeholder, const std::
     page.replace(at, placeholder.size(), text);
 }
 
-// Reads the zip reader's current entry; false on a read error (a wrong password shows there).
-bool readEntry(CefRefPtr<CefZipReader> zip, std::string& content) {
-  char piece[kReadPiece];
-  for (;;) {
-    const int read = zip->ReadFile(piece, sizeof(piece));
-    if (read < 0)
-      return false;
-    if (read == 0)
-      return true;
-    content.append(piece, static_cast<size_t>(read));
+template <size_t N>
+std::string known(const Json::Value& value, const char* const (&names)[N]) {
+  const std::string text = value.isString() ? value.asString() : std::string();
+  for (const char* name : names) {
+    if (text == name)
+      return text;
   }
+  return names[0];
 }
 
 }  // namespace
 
-bool ReadTemplate(const std::string& archive, const std::string& password, std::string& page) {
-  page.clear();
-  CefRefPtr<CefStreamReader> stream = CefStreamReader::CreateForFile(archive);
-  if (!stream)
-    return false;
-  CefRefPtr<CefZipReader> zip = CefZipReader::Create(stream);
-  if (!zip || !zip->MoveToFirstFile())
-    return false;
-  do {
-    if (zip->GetFileName().ToString() != kEntry || !zip->OpenFile(password))
-      continue;
-    std::string content;
-    const bool complete = readEntry(zip, content);
-    zip->CloseFile();
-    // Half an entry, or bytes decrypted with a wrong password, would show as a broken page.
-    if (complete)
-      page = content;
-    break;
-  } while (zip->MoveToNextFile());
-  zip->Close();
-  return !page.empty();
+Look LookOf(const std::string& settingsItems) {
+  Json::Value items;
+  Json::CharReaderBuilder builder;
+  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  if (!reader->parse(settingsItems.data(), settingsItems.data() + settingsItems.size(), &items,
+                     nullptr) ||
+      !items.isObject())
+    items = Json::Value(Json::objectValue);
+  const Json::Value& language = items["language"];
+  return {known(language.isObject() ? language["selected"] : Json::Value(), kLanguages),
+          known(items["theme"], kThemes)};
 }
 
 std::string Fill(const std::string& page, int errorCode, const std::string& errorText,
-                 const std::string& failedUrl) {
+                 const std::string& failedUrl, const Look& look) {
   std::string filled = page;
   const std::string info =
       errorText == kUnknownError
@@ -86,23 +75,17 @@ std::string Fill(const std::string& page, int errorCode, const std::string& erro
   replaceFirst(filled, "{{errInfo}}", escapeHtml(info));
   replaceFirst(filled, "{{errUrl}}", url);
   replaceFirst(filled, "{{originUrl}}", url);
+  replaceFirst(filled, "{{language}}", escapeHtml(look.language));
+  replaceFirst(filled, "{{theme}}", escapeHtml(look.theme));
   return filled;
 }
 
-std::string DataAddress(const std::string& page) {
-  const CefString base64 = CefBase64Encode(page.data(), page.size());
-  return "data:text/html;base64," + CefURIEncode(base64, false).ToString();
-}
-
-void Show(std::string& pageTemplate, const std::string& password, CefRefPtr<CefFrame> frame,
-          cef_errorcode_t errorCode, const CefString& errorText, const CefString& failedUrl) {
-  if (!frame)
+void Show(const std::string& pageTemplate, CefRefPtr<CefFrame> frame, cef_errorcode_t errorCode,
+          const CefString& errorText, const CefString& failedUrl, const Look& look) {
+  if (!frame || pageTemplate.empty())
     return;
-  if (pageTemplate.empty() && !ReadTemplate(kArchive, password, pageTemplate))
-    return;
-  const std::string page =
-      Fill(pageTemplate, errorCode, errorText.ToString(), failedUrl.ToString());
-  frame->LoadURL(DataAddress(page));
+  frame->LoadString(Fill(pageTemplate, errorCode, errorText.ToString(), failedUrl.ToString(), look),
+                    failedUrl);
 }
 
 }  // namespace load_error_page

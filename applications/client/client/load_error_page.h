@@ -9,28 +9,33 @@
 #include "platform/cef_types.h"
 
 // The page shown in a frame that failed to load: the template "error.page" of the built-in
-// pages' archive, filled with the error and the failed address, loaded as a data address.
+// pages' archive, filled with the error, the failed address and the look of the built-in pages,
+// and shown as the frame's document for the failed address.
 namespace load_error_page {
 
-// The archive, by its bare name: looked for in the working directory.
-constexpr char kArchive[] = "webapp.zip";
+// The template's entry in the built-in pages' archive.
+constexpr char kEntry[] = "error.page";
 
-// Reads the entry "error.page" of the archive with `password` into `page`. False, leaving `page`
-// empty, when the archive, the entry or the password fails or the entry is empty.
-bool ReadTemplate(const std::string& archive, const std::string& password, std::string& page);
+// The language and theme the built-in pages take from the user's settings.
+struct Look {
+  std::string language;
+  std::string theme;
+};
 
-// The template with the first "{{errInfo}}", "{{errUrl}}" and "{{originUrl}}" replaced, the
-// texts HTML-escaped. The text "未知错误，请重试" shows as "未知错误，错误码：" and the code.
+// The look named by a window's settings items (the JSON the settings page reads); the default
+// language and the light theme for anything missing or unknown.
+Look LookOf(const std::string& settingsItems);
+
+// The template with the first "{{errInfo}}", "{{errUrl}}", "{{originUrl}}", "{{language}}" and
+// "{{theme}}" replaced, the texts HTML-escaped. The text "未知错误，请重试" shows as
+// "未知错误，错误码：" and the code.
 std::string Fill(const std::string& page, int errorCode, const std::string& errorText,
-                 const std::string& failedUrl);
+                 const std::string& failedUrl, const Look& look);
 
-// "data:text/html;base64," and the page's Base64 text, percent-escaped.
-std::string DataAddress(const std::string& page);
-
-// Shows the error page in `frame`. `pageTemplate` keeps the template across calls: read from
-// the archive while it is empty, untouched afterwards. Without a template nothing is shown.
-void Show(std::string& pageTemplate, const std::string& password, CefRefPtr<CefFrame> frame,
-          cef_errorcode_t errorCode, const CefString& errorText, const CefString& failedUrl);
+// Shows the filled page in `frame` for the failed address. Nothing without a frame or with an
+// empty template.
+void Show(const std::string& pageTemplate, CefRefPtr<CefFrame> frame, cef_errorcode_t errorCode,
+          const CefString& errorText, const CefString& failedUrl, const Look& look);
 
 }  // namespace load_error_page
 

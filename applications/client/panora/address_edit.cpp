@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMargins>
@@ -23,6 +24,7 @@ class AddressEditPrivate {
  public:
   StatusWidget* badge = nullptr;
   QLabel* separator = nullptr;
+  QString shownAddress;
 };
 
 AddressEdit::AddressEdit(QWidget* parent)
@@ -44,6 +46,7 @@ AddressEdit::AddressEdit(QWidget* parent)
 AddressEdit::~AddressEdit() = default;
 
 void AddressEdit::UpdateAddress(QString address, scoped_refptr<CefSSLStatus> ssl) {
+  d->shownAddress = address;
   setText(address);
   setCursorPosition(0);
   d->badge->UpdataStatus(std::move(address), std::move(ssl));
@@ -56,6 +59,18 @@ void AddressEdit::UpdateAddress(QString address, scoped_refptr<CefSSLStatus> ssl
 void AddressEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   emit enteredInput();
+}
+
+void AddressEdit::keyPressEvent(QKeyEvent* event) {
+  // With nothing typed to undo, Escape is the window's (it leaves full screen).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+      text() != d->shownAddress) {
+    setText(d->shownAddress);
+    selectAll();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }
 
 void AddressEdit::enterEvent(QEvent* event) {

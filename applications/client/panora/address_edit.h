@@ -21,6 +21,7 @@ class AddressEdit : public QLineEdit {
   ~AddressEdit() override;
 
   // Shows an address from its beginning and the badge of its connection; ssl may be null.
+  // Escape puts this address back over text typed since.
   void UpdateAddress(QString address, scoped_refptr<CefSSLStatus> ssl);
 
  signals:
@@ -29,6 +30,7 @@ class AddressEdit : public QLineEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void enterEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

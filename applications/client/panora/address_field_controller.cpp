@@ -31,6 +31,9 @@ QString addressFromInput(const QString& typed, const QString& searchHost) {
   static const QRegularExpression ipv6(
       R"(^((?:[A-F0-9]{1,4}:){7}[A-F0-9]{1,4})(:\d+)?/?($|[/?#]))",
       QRegularExpression::CaseInsensitiveOption);
+  // As the field shows it: in brackets, any written form (QUrl checks the address itself).
+  static const QRegularExpression bracketedIpv6(R"(^\[[0-9A-F:.]+\](:\d+)?/?($|[/?#]))",
+                                                QRegularExpression::CaseInsensitiveOption);
   // Exactly as written: "LOCALHOST" is left to the search.
   static const QRegularExpression localhost(R"(^localhost(:\d+)?/?($|[/?#]))");
   // The patterns come before the scheme test: URL parsing takes "example.com:8080" for a
@@ -38,7 +41,7 @@ QString addressFromInput(const QString& typed, const QString& searchHost) {
   // "fe80", which no page could load.
   QString candidate;
   if (localhost.match(typed).hasMatch() || hostName.match(typed).hasMatch() ||
-      ipv4.match(typed).hasMatch()) {
+      ipv4.match(typed).hasMatch() || bracketedIpv6.match(typed).hasMatch()) {
     candidate = QStringLiteral("http://") + typed;
   } else {
     const QRegularExpressionMatch groups = ipv6.match(typed);

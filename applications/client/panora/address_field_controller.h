@@ -16,9 +16,9 @@ class TabController;
 struct TabRecord;
 
 // The address the window loads for what the user typed into the address field: typed text that
-// already has a scheme unchanged, a host name, dotted IPv4, full IPv6 or "localhost" (each with a
-// port and a path or not) as http, and
-// anything else as a web search on `searchHost`. Blank input gives the empty address.
+// already has a scheme unchanged, a host name, dotted IPv4, IPv6 in brackets or bare in full, or
+// "localhost" (each with a port and a path or not) as http, and anything else as a web search on
+// `searchHost`. Blank input gives the empty address.
 QString addressFromInput(const QString& typed, const QString& searchHost);
 
 // A window's address field: Enter loads what was typed in the tab in front; while the user types

@@ -12,6 +12,9 @@ namespace {
 constexpr int kMaxTabWidth = 200;
 // The window's width taken by the new-tab and window buttons, which the tabs share no part of.
 constexpr int kTitleBarReserve = 160;
+// Narrower tabs cannot show their icon, a little of their title and a close button side by
+// side: the button would cover the icon and reach the tab's left half.
+constexpr int kMinWidthWithCloseButton = 64;
 // How far a tab may stray sideways past the strip before it is torn off.
 constexpr int kTearOffMargin = 100;
 
@@ -50,6 +53,7 @@ BrowserTabBar::BrowserTabBar(QWidget* parent)
   CustomTabStyle* tabStyle = new CustomTabStyle;
   tabStyle->setParent(this);
   setStyle(tabStyle);
+  connect(this, &QTabBar::currentChanged, this, &BrowserTabBar::showCloseButtonsWhereRoomy);
 }
 
 BrowserTabBar::~BrowserTabBar() = default;
@@ -59,6 +63,20 @@ QSize BrowserTabBar::tabSizeHint(int index) const {
   if (count() > 0 && d->window)
     width = std::min(kMaxTabWidth, (d->window->width() - kTitleBarReserve) / count());
   return QSize(width, QTabBar::tabSizeHint(index).height());
+}
+
+void BrowserTabBar::tabLayoutChange() {
+  QTabBar::tabLayoutChange();
+  showCloseButtonsWhereRoomy();
+}
+
+void BrowserTabBar::showCloseButtonsWhereRoomy() {
+  const auto side = static_cast<ButtonPosition>(
+      style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, this));
+  for (int i = 0; i < count(); ++i) {
+    if (QWidget* button = tabButton(i, side))
+      button->setVisible(i == currentIndex() || tabRect(i).width() >= kMinWidthWithCloseButton);
+  }
 }
 
 QRect BrowserTabBar::tearOffRect() const {

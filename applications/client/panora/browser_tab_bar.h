@@ -27,10 +27,14 @@ class BrowserTabBar : public QTabBar {
   void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   QSize tabSizeHint(int index) const override;
+  void tabLayoutChange() override;
 
  private:
   // The area a dragged tab may roam in this strip's coordinates before it is torn off.
   QRect tearOffRect() const;
+  // In a crowded strip only the current tab shows its close button, so that a click on any
+  // other tab selects it.
+  void showCloseButtonsWhereRoomy();
 
   std::unique_ptr<BrowserTabBarPrivate> d;
 };

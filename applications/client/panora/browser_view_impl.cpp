@@ -53,6 +53,14 @@ const wchar_t kSettingsPage[] = L"chrome://settings/index";
 
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
+// The full layout takes the middle three quarters of the desktop.
+QRect fullLayoutGeometry() {
+  const QRect desktop = QApplication::desktop()->geometry();
+  const int w = desktop.width();
+  const int h = desktop.height();
+  return QRect(w / 8, h / 8, (3 * w) / 4, (3 * h) / 4);
+}
+
 QPushButton* makeButton(const char* objectName, const char* tipKey, QWidget* parent, bool flat) {
   auto* button = new QPushButton(parent);
   button->setObjectName(objectName);
@@ -104,10 +112,7 @@ BrowserViewImpl::BrowserViewImpl(BrowserContext* context, QWidget* parent)
     : FramelessWidget(parent), d(std::make_unique<BrowserViewImplPrivate>()) {
   setContentsMargins(2, 2, 2, 2);
   setObjectName(QStringLiteral("browser_view"));
-  const QRect desktop = QApplication::desktop()->geometry();
-  const int w = desktop.width();
-  const int h = desktop.height();
-  setGeometry(w / 8, h / 8, (3 * w) / 4, (3 * h) / 4);
+  setGeometry(fullLayoutGeometry());
   d->context = context;
   d->settings = std::make_unique<Settings>();
   d->settings->InitStyle();
@@ -513,18 +518,14 @@ void BrowserViewImpl::OpenFile(std::wstring path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdWString(path)));
 }
 
-std::string BrowserViewImpl::GetThemeName() {
-  return d->settings ? d->settings->GetTheme().toStdString() : std::string();
-}
+std::string BrowserViewImpl::GetThemeName() { return d->settings->GetTheme().toStdString(); }
 
 std::string BrowserViewImpl::GetSettingsItems() {
-  if (!d->settings) return std::string();
   return settingsItemsJson(d->settings->GetHomePage(), d->settings->GetLanguage(),
                            d->settings->GetTheme());
 }
 
 bool BrowserViewImpl::SetSettingsItem(std::string name, std::string value) {
-  if (!d->settings) return false;
   if (name == "homepage") {
     d->settings->SetHomePage(fromUtf8(value));
     return true;
@@ -537,22 +538,20 @@ bool BrowserViewImpl::SetSettingsItem(std::string name, std::string value) {
 }
 
 void BrowserViewImpl::SetWindowState(int state) {
-  const QRect desktop = QApplication::desktop()->geometry();
-  const int w = desktop.width();
-  const int h = desktop.height();
   if (state == 1 || state == 2) {
     d->tabBar->hide();
     d->newTabButton->hide();
     d->toolBar->hide();
+    const QRect desktop = QApplication::desktop()->geometry();
     const int height = state == 1 ? 250 : 400;
-    setGeometry((w - 400) / 2, (h - height) / 2, 400, height);
+    setGeometry((desktop.width() - 400) / 2, (desktop.height() - height) / 2, 400, height);
     return;
   }
   d->titleBar->show();
   d->tabBar->show();
   d->newTabButton->show();
   d->toolBar->show();
-  setGeometry(w / 8, h / 8, (3 * w) / 4, (3 * h) / 4);
+  setGeometry(fullLayoutGeometry());
 }
 
 // ---- Portal sign-in ----

@@ -142,10 +142,10 @@ QString DomainInfoWidget::protocolName(CefSSLStatus* ssl) {
 
 void DomainInfoWidget::LoadData(QString host, bool https, scoped_refptr<CefSSLStatus> ssl) {
   d->host->setText(host);
-  if (!https || (ssl && !ssl->IsSecureConnection())) {
+  if (!https || !ssl || !ssl->IsSecureConnection()) {
     d->state->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_STATE"));
     d->info->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO"));
-  } else if (ssl && ssl->GetContentStatus() != SSL_CONTENT_NORMAL_CONTENT) {
+  } else if (ssl->GetContentStatus() != SSL_CONTENT_NORMAL_CONTENT) {
     d->state->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_WARING_STATE"));
     d->info->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO"));
   } else {

@@ -6,10 +6,6 @@
 
 namespace base {
 
-namespace {
-constexpr int kPointerCheckDelayMs = 100;
-}  // namespace
-
 PopupWidget::PopupWidget(QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
 }

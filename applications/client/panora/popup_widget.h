@@ -10,6 +10,9 @@ class PopupWidget : public QWidget {
   Q_OBJECT
 
  public:
+  // How long after a press the pointer's place decides.
+  static constexpr int kPointerCheckDelayMs = 100;
+
   explicit PopupWidget(QWidget* parent = nullptr);
 
  public slots:

@@ -95,10 +95,9 @@ StatusWidget::BadgeType StatusWidget::badgeType(const QString& address, CefSSLSt
     return Unknown;
   if (url.scheme() != QLatin1String("https"))
     return NotSecure;
-  if (!ssl)
-    return Secure;
-  // The engine made no secure connection (the load failed): nothing here is secure.
-  if (!ssl->IsSecureConnection())
+  // Secure only as the engine tells it of a document it loaded over a secure connection: the
+  // text of an address proves nothing, and a failed load made no secure connection.
+  if (!ssl || !ssl->IsSecureConnection())
     return NotSecure;
   // A GM TLS connection keeps its badge even with mixed content.
   if (ssl->GetSSLVersion() == SSL_CONNECTION_VERSION_GMTLS)

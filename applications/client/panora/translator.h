@@ -16,11 +16,14 @@ class Translator {
   Translator(const Translator&) = delete;
   Translator& operator=(const Translator&) = delete;
 
-  // Loads the built-in language file of that code ("zh-CN", "zh-TW", "en-US").
+  // Loads the built-in language file of that code ("zh-CN", "zh-TW", "en-US") and makes the texts
+  // of Qt's own dialogs and of the pages' context menus follow it. A code without a file changes
+  // nothing.
   void SetLanguage(const QString& code);
   QString Translate(const QString& key) const;
-  // Replaces the table with the file's content; a file that cannot be read or parsed leaves it.
-  void loadTranslations(const QString& path);
+  // Replaces the table with the file's content; a file that cannot be read or parsed leaves it
+  // and gives false.
+  bool loadTranslations(const QString& path);
 
  private:
   Translator();
