@@ -57,6 +57,13 @@ std::string PathBesideExecutable(const std::string& name, const char* exeLink) {
   return findExecutableDirectory(exeLink, &directory) ? directory + "/" + name : name;
 }
 
+std::string ConfigFilePath() {
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  const std::string directory =
+      configHome && configHome[0] == '/' ? std::string(configHome) : GetAppDataDirector();
+  return directory + "/client/config.ini";
+}
+
 std::string GetAppDataDirector() {
   const char* home = std::getenv("HOME");
   return (home ? std::string(home) : passwordDatabaseHome()) + "/.config";

@@ -10,6 +10,11 @@ namespace utils {
 // Without HOME the home directory comes from the password database.
 std::string GetAppDataDirector();
 
+// The user's settings file, config.ini in the directory "client" of the configuration directory:
+// XDG_CONFIG_HOME when that is an absolute path, else GetAppDataDirector(). The one rule for the
+// program's start and its windows.
+std::string ConfigFilePath();
+
 // The directory of the running executable, read from the link `exeLink`, without a trailing "/"
 // ("" for a program in "/"). When the link cannot be read or holds no "/", one line on standard
 // error says so and the result is empty.

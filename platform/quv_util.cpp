@@ -24,6 +24,10 @@ void QuvUtil::SetBeforeNavUrlBlockFilter(std::function<bool(std::wstring)> filte
   FrameworkState::instance().navigationFilter = std::move(filter);
 }
 
+std::string QuvUtil::PartialDownloadPath(const std::string& fullPath) {
+  return fullPath + ".download";
+}
+
 void QuvUtil::SetRenderProcessMessageReceived(RenderProcessMessageReceived hook) {
   FrameworkState::instance().renderProcessMessageReceived = std::move(hook);
 }

@@ -33,6 +33,9 @@ class QuvUtil {
   static void AddToCommandLineSwitch(std::string commandSwitch);
   // Navigations the filter answers true for are not made; OnNavigateBlocked reports them.
   static void SetBeforeNavUrlBlockFilter(std::function<bool(std::wstring)> filter);
+  // Where the engine keeps a download's bytes until it completes, for the file it saves to
+  // `fullPath` (Qt WebEngine adds ".download"); the file is renamed to `fullPath` at completion.
+  static std::string PartialDownloadPath(const std::string& fullPath);
   // Receives the process messages sent to the page side.
   static void SetRenderProcessMessageReceived(RenderProcessMessageReceived hook);
 };

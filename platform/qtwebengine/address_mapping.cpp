@@ -27,4 +27,9 @@ QString toSystemTitle(const QString& title) {
                                                                          : title;
 }
 
+bool sameOrigin(const QUrl& url, const QUrl& origin) {
+  return url.scheme() == origin.scheme() && url.host() == origin.host() &&
+         url.port() == origin.port();
+}
+
 }  // namespace vesk

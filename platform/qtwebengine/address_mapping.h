@@ -18,6 +18,8 @@ QString toSystemAddress(const QUrl& url);
 // The engine titles a page without its own title by its address: an internal one shows as the
 // built-in address.
 QString toSystemTitle(const QString& title);
+// Whether an address lies in an origin (scheme, host and port alike).
+bool sameOrigin(const QUrl& url, const QUrl& origin);
 
 }  // namespace vesk
 

@@ -1,13 +1,13 @@
 #include "platform/qtwebengine/document_tracker.h"
 
-#include <QFile>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include "platform/qtwebengine/page_scripts.h"
 #include "platform/qtwebengine/qt_text.h"
+#include "platform/qtwebengine/random_token.h"
 
 namespace vesk {
 
@@ -15,13 +15,6 @@ namespace {
 
 // The probe's world: apart from the page's own and from the bridge's.
 constexpr quint32 kProbeWorld = QWebEngineScript::ApplicationWorld;
-
-QString randomKey() {
-  QString key;
-  for (int i = 0; i < 4; ++i)
-    key += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
-  return key;
-}
 
 QWebEngineScript probeScript(const QString& source,
                              QWebEngineScript::InjectionPoint injectionPoint) {
@@ -37,10 +30,10 @@ QWebEngineScript probeScript(const QString& source,
 }  // namespace
 
 DocumentTracker::DocumentTracker(QWebEnginePage* page)
-    : QObject(page), page_(page), key_(randomKey()) {
-  QFile file(QStringLiteral(":/vesk/document_probe.js"));
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const QString source = QString::fromUtf8(file.readAll()).replace(QStringLiteral("@KEY@"), key_);
+    : QObject(page), page_(page), key_(randomToken()) {
+  QString source = scriptResource(QStringLiteral("document_probe.js"));
+  if (source.isEmpty()) return;
+  source.replace(QStringLiteral("@KEY@"), key_);
   page->scripts().insert(probeScript(source, QWebEngineScript::DocumentCreation));
   page->scripts().insert(probeScript(source, QWebEngineScript::DocumentReady));
 }

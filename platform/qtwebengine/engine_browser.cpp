@@ -279,6 +279,18 @@ page_dialogs::JsDialogOutcome EngineBrowser::jsDialog(cef_jsdialog_type_t type, 
   });
 }
 
+void EngineBrowser::askJsDialog(cef_jsdialog_type_t type, const QUrl& origin,
+                                const QString& message, const QString& defaultText,
+                                CefRefPtr<CefJSDialogCallback> callback) {
+  BrowserDelegate* delegate = closing_ ? nullptr : liveDelegate();
+  if (!delegate) return;
+  // The dialog cannot be left to the engine's own here: one the program does not take is
+  // cancelled when the callback goes.
+  bool suppress = false;
+  delegate->OnJSDialog(this, toCefString(toSystemAddress(origin)), type, toCefString(message),
+                       toCefString(defaultText), callback, suppress);
+}
+
 std::optional<QStringList> EngineBrowser::chooseFiles(QWebEnginePage::FileSelectionMode mode,
                                                       const QStringList& oldFiles,
                                                       const QStringList& acceptedMimeTypes) {

@@ -82,6 +82,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   page_dialogs::JsDialogOutcome jsDialog(cef_jsdialog_type_t type, const QUrl& origin,
                                          const QString& message,
                                          const QString& defaultText) override;
+  void askJsDialog(cef_jsdialog_type_t type, const QUrl& origin, const QString& message,
+                   const QString& defaultText, CefRefPtr<CefJSDialogCallback> callback) override;
   std::optional<QStringList> chooseFiles(QWebEnginePage::FileSelectionMode mode,
                                          const QStringList& oldFiles,
                                          const QStringList& acceptedMimeTypes) override;

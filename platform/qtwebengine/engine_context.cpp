@@ -12,6 +12,7 @@
 #include "platform/framework_state.h"
 #include "platform/main_thread_queue.h"
 #include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/dialog_relay.h"
 #include "platform/qtwebengine/archive_scheme_handler.h"
 #include "platform/qtwebengine/process_message_router.h"
 #include "platform/qtwebengine/qt_text.h"
@@ -53,6 +54,7 @@ EngineContext::EngineContext(const CefSettings& settings)
         toQString(settings.accept_language_list));
   profile_->installUrlSchemeHandler(kInternalScheme, handler_.get());
   bridge_.reset(new ScriptBridge(profile_));
+  relay_.reset(new DialogRelay(profile_));
   // The page side's receiver is whatever the program's register hook installs.
   ProcessMessageRouter::setReceiver(
       PID_RENDERER, [](CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
@@ -67,6 +69,7 @@ EngineContext::~EngineContext() {
   for (const QPointer<QWidget>& view : views_) delete view.data();
   if (FrameworkState::instance().releaseExtensions) FrameworkState::instance().releaseExtensions();
   ProcessMessageRouter::setReceiver(PID_RENDERER, nullptr);
+  relay_.reset();
   bridge_.reset();
   // Pages closed just before may still wait for their deferred deletion; the profile must
   // outlive them.

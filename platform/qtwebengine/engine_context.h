@@ -17,6 +17,7 @@ struct CefSettings;
 namespace vesk {
 
 class ArchiveSchemeHandler;
+class DialogRelay;
 class ScriptBridge;
 
 // The engine's state between CefInitialize and CefShutdown: the profile every page uses, the
@@ -43,6 +44,7 @@ class EngineContext {
   QWebEngineProfile* profile_;
   std::unique_ptr<ArchiveSchemeHandler> handler_;
   std::unique_ptr<ScriptBridge> bridge_;
+  std::unique_ptr<DialogRelay> relay_;
   QList<QPointer<QWidget>> views_;
   InputFocusRouter focusRouter_;
 };

@@ -1,5 +1,6 @@
 #include "platform/qtwebengine/engine_page.h"
 
+#include "platform/qtwebengine/dialog_relay.h"
 #include "platform/qtwebengine/page_client.h"
 #include "platform/qtwebengine/script_bridge.h"
 
@@ -42,6 +43,15 @@ bool EnginePage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg
             bridge->answerPrompt(this, securityOrigin, msg, defaultValue)) {
       if (answer->isNull() || !result) return false;
       *result = *answer;
+      return true;
+    }
+  }
+  // So do the relay's questions whether a document may show a dialog.
+  if (DialogRelay* relay = DialogRelay::instance()) {
+    if (const std::optional<QString> ticket =
+            relay->answerPrompt(this, securityOrigin, msg, defaultValue)) {
+      if (ticket->isNull() || !result) return false;
+      *result = *ticket;
       return true;
     }
   }

@@ -16,6 +16,7 @@ class EnginePage : public QWebEnginePage {
   EnginePage(QWebEngineProfile* profile, PageClient* client, QObject* parent);
 
   void setClient(PageClient* client) { client_ = client; }
+  PageClient* client() const { return client_; }
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

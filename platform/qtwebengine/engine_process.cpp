@@ -18,6 +18,7 @@
 #include "platform/qtwebengine/drawing_backend.h"
 #include "platform/qtwebengine/engine_context.h"
 #include "platform/qtwebengine/helper_process.h"
+#include "platform/qtwebengine/dialog_relay.h"
 #include "platform/qtwebengine/script_bridge.h"
 
 namespace {
@@ -66,6 +67,7 @@ int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp>, void*) {
                       QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
       QWebEngineUrlScheme::registerScheme(scheme);
       vesk::ScriptBridge::registerScheme();
+      vesk::DialogRelay::registerScheme();
       registered = true;
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

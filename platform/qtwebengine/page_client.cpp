@@ -13,6 +13,9 @@ page_dialogs::JsDialogOutcome PageClient::jsDialog(cef_jsdialog_type_t, const QU
   return page_dialogs::JsDialogOutcome();
 }
 
+void PageClient::askJsDialog(cef_jsdialog_type_t, const QUrl&, const QString&, const QString&,
+                             CefRefPtr<CefJSDialogCallback>) {}
+
 std::optional<QStringList> PageClient::chooseFiles(QWebEnginePage::FileSelectionMode,
                                                    const QStringList&, const QStringList&) {
   return std::nullopt;

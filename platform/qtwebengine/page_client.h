@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "platform/cef_js_dialog_callback.h"
+#include "platform/cef_ref_ptr.h"
 #include "platform/cef_types.h"
 #include "platform/qtwebengine/page_dialogs.h"
 
@@ -28,6 +30,10 @@ class PageClient {
   virtual page_dialogs::JsDialogOutcome jsDialog(cef_jsdialog_type_t type, const QUrl& origin,
                                                  const QString& message,
                                                  const QString& defaultText);
+  // A dialog whose answer goes to `callback` whenever it comes; dropping the callback unanswered
+  // cancels the dialog.
+  virtual void askJsDialog(cef_jsdialog_type_t type, const QUrl& origin, const QString& message,
+                           const QString& defaultText, CefRefPtr<CefJSDialogCallback> callback);
   virtual std::optional<QStringList> chooseFiles(QWebEnginePage::FileSelectionMode mode,
                                                  const QStringList& oldFiles,
                                                  const QStringList& acceptedMimeTypes);

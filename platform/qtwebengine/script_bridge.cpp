@@ -1,10 +1,7 @@
 #include "platform/qtwebengine/script_bridge.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrlQuery>
 #include <QWebEnginePage>
@@ -21,8 +18,12 @@
 #include "platform/cef_v8_extension.h"
 #include "platform/cef_v8_handler.h"
 #include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/dialog_relay.h"
 #include "platform/qtwebengine/engine_page.h"
+#include "platform/qtwebengine/job_reply.h"
+#include "platform/qtwebengine/page_scripts.h"
 #include "platform/qtwebengine/process_message_router.h"
+#include "platform/qtwebengine/random_token.h"
 #include "platform/qtwebengine/script_frame_impl.h"
 #include "platform/qtwebengine/v8_context_impl.h"
 #include "platform/qtwebengine/v8_value_impl.h"
@@ -47,27 +48,6 @@ constexpr int kStackFrames = 10;
 // A document is told of its dropped functions at the latest when this many wait.
 constexpr int kDropsPerAnswer = 64;
 
-
-QString randomToken() {
-  QString token;
-  for (int i = 0; i < 4; ++i)
-    token += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
-  return token;
-}
-
-void reply(QWebEngineUrlRequestJob* job, const QByteArray& body) {
-  auto* buffer = new QBuffer();
-  buffer->setData(body);
-  QObject::connect(job, &QObject::destroyed, buffer, &QObject::deleteLater);
-  job->reply("application/json", buffer);
-}
-
-QString bridgeScriptSource() {
-  QFile file(QStringLiteral(":/vesk/page_bridge.js"));
-  if (!file.open(QIODevice::ReadOnly))
-    return QString();
-  return QString::fromUtf8(file.readAll());
-}
 
 // What the bridge script sends in its Accept header (a header the engine lets a page set on a
 // cross-origin request without asking the server first) and as the message of a call's prompt:
@@ -98,21 +78,6 @@ BridgeHeader bridgeHeader(const QByteArray& text) {
 
 bool isBuiltInOrigin(const QUrl& origin) {
   return origin.scheme() == QLatin1String(kInternalScheme) && !origin.host().isEmpty();
-}
-
-bool sameOrigin(const QUrl& url, const QUrl& origin) {
-  return url.scheme() == origin.scheme() && url.host() == origin.host() &&
-         url.port() == origin.port();
-}
-
-QWebEngineScript documentScript(const QString& name, const QString& source) {
-  QWebEngineScript script;
-  script.setName(name);
-  script.setSourceCode(source);
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::MainWorld);
-  script.setRunsOnSubFrames(true);
-  return script;
 }
 
 }  // namespace
@@ -190,10 +155,12 @@ void ScriptBridge::attachPage(EnginePage* page, CefRefPtr<CefBrowser> browser) {
 }
 
 void ScriptBridge::insertScripts(QWebEnginePage* page, const QString& pageToken) const {
-  QString source = bridgeScriptSource();
+  QString source = scriptResource(QStringLiteral("page_bridge.js"));
   source.replace(QStringLiteral("@PAGE_TOKEN@"), pageToken);
   source.replace(QStringLiteral("@BRIDGE_URL@"), QString::fromLatin1(schemeName()) + ':');
   source.replace(QStringLiteral("@BUILT_IN_SCHEME@"), QString::fromLatin1(kInternalScheme) + ':');
+  // One script, so that the bridge takes the engine's prompt before the dialogs replace it.
+  source += DialogRelay::documentScriptSource();
   page->scripts().insert(documentScript(QStringLiteral("vesk-bridge"), source));
   for (int index = 0; index < static_cast<int>(extensions_.size()); ++index)
     insertExtension(page, index);
@@ -286,7 +253,7 @@ void ScriptBridge::flush(const FrameKey& key) {
   QWebEngineUrlRequestJob* job = document.poll;
   document.poll = nullptr;
   QObject::disconnect(job, &QObject::destroyed, this, nullptr);
-  reply(job, QJsonDocument(document.pending).toJson(QJsonDocument::Compact));
+  replyJson(job, QJsonDocument(document.pending).toJson(QJsonDocument::Compact));
   document.pending = QJsonArray();
   document.due = false;
 }
@@ -345,7 +312,7 @@ void ScriptBridge::serveOpen(QWebEngineUrlRequestJob* job, const Page& page,
   document.main = main;
   document.url = toSystemAddress(address);
   document.origin = origin;
-  reply(job, QJsonDocument(QJsonObject{{"d", token}}).toJson(QJsonDocument::Compact));
+  replyJson(job, QJsonDocument(QJsonObject{{"d", token}}).toJson(QJsonDocument::Compact));
 }
 
 std::optional<QString> ScriptBridge::answerPrompt(QWebEnginePage* page, const QUrl& origin,
@@ -396,7 +363,7 @@ void ScriptBridge::servePoll(QWebEngineUrlRequestJob* job, const FrameKey& key) 
   Document& document = documents_.at(key);
   if (document.poll) {
     QObject::disconnect(document.poll, &QObject::destroyed, this, nullptr);
-    reply(document.poll, "[]");
+    replyJson(document.poll, "[]");
   }
   document.poll = job;
   // Only the engine ends a poll we have not answered: the document is gone.
@@ -406,7 +373,7 @@ void ScriptBridge::servePoll(QWebEngineUrlRequestJob* job, const FrameKey& key) 
 
 void ScriptBridge::serveEvent(QWebEngineUrlRequestJob* job, const FrameKey& key,
                               const QUrlQuery& query, bool main, const QString& address) {
-  reply(job, "{}");
+  replyJson(job, "{}");
   const QString kind = query.queryItemValue("k");
   const QJsonObject data =
       QJsonDocument::fromJson(query.queryItemValue("d", QUrl::FullyDecoded).toUtf8()).object();

@@ -37,6 +37,25 @@ TEST_F(AppDataDirector, WithoutHomeUsesPasswordDatabase) {
   EXPECT_EQ(base::utils::GetAppDataDirector(), std::string(user->pw_dir) + "/.config");
 }
 
+TEST_F(AppDataDirector, ConfigFileFollowsAnAbsoluteConfigHomeElseHome) {
+  setenv("HOME", "/home/u", 1);
+  const struct {
+    const char* configHome;  // null: not set
+    const char* path;
+  } cases[] = {{nullptr, "/home/u/.config/client/config.ini"},
+               {"/data/cfg", "/data/cfg/client/config.ini"},
+               {"", "/home/u/.config/client/config.ini"},
+               {"relative/cfg", "/home/u/.config/client/config.ini"}};
+  for (const auto& c : cases) {
+    if (c.configHome)
+      setenv("XDG_CONFIG_HOME", c.configHome, 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(base::utils::ConfigFilePath(), c.path) << (c.configHome ? c.configHome : "(unset)");
+  }
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 struct LinkCase {
   const char* target;  // null: no link at all
   const char* directory;

@@ -12,6 +12,7 @@
 #include "platform/qtwebengine/engine_page.h"
 #include "platform/qtwebengine/page_client.h"
 #include "platform/qtwebengine/process_message_router.h"
+#include "platform/qtwebengine/dialog_relay.h"
 #include "platform/qtwebengine/script_bridge.h"
 #include "tests/support/test_environment.h"
 
@@ -80,6 +81,7 @@ PageSideTest::~PageSideTest() = default;
 void PageSideTest::SetUp() {
   profile = std::make_unique<QWebEngineProfile>();
   bridge = std::make_unique<vesk::ScriptBridge>(profile.get());
+  relay = std::make_unique<vesk::DialogRelay>(profile.get());
   pages = std::make_unique<fakes::FakeBuiltInPages>(profile.get());
   // What the framework does when its engine starts: the register hook runs, and the receiver it
   // installs gets the page side's messages.
@@ -118,6 +120,7 @@ void PageSideTest::TearDown() {
   JSInjectRelease();
   delete page;
   pages.reset();
+  relay.reset();
   bridge.reset();
   profile.reset();
 }

@@ -21,6 +21,7 @@ class QWebEnginePage;
 class QWebEngineProfile;
 
 namespace vesk {
+class DialogRelay;
 class ScriptBridge;
 }
 
@@ -50,6 +51,7 @@ class PageSideTest : public ::testing::Test {
 
   std::unique_ptr<QWebEngineProfile> profile;
   std::unique_ptr<vesk::ScriptBridge> bridge;
+  std::unique_ptr<vesk::DialogRelay> relay;
   std::unique_ptr<fakes::FakeBuiltInPages> pages;
   QWebEnginePage* page = nullptr;
   CefRefPtr<fakes::FakeBrowser> browser;

@@ -192,7 +192,7 @@ TEST_F(DownloadsEndToEnd, PausedDownloadShowsPausedOnThePageOpenedAgain) {
 
 // Killed in the middle of a large download, right as a small one has been recorded, the program
 // leaves a whole record file holding everything completed before; the next run lists it all.
-TEST_F(DownloadsEndToEnd, RecordFileSurvivesAKillAtADownloadsCompletion) {
+TEST_F(DownloadsEndToEnd, AKillKeepsTheRecordAndTheNextStartRemovesTheCutOffPartialFile) {
   recordEarlierRuns();
   const QString recordFile = home_ + "/downloaded.dat";
   startOn(server_.url("/").toString());
@@ -201,9 +201,12 @@ TEST_F(DownloadsEndToEnd, RecordFileSurvivesAKillAtADownloadsCompletion) {
   ASSERT_TRUE(waitUntil([&] {
     return download_record::ReadRecordFile(recordFile.toStdString()).records.size() == 4;
   })) << "the small download was never recorded";
+  const QString partial = home_ + "/Downloads/large.bin.download";
+  ASSERT_TRUE(QFileInfo::exists(partial)) << "the large download wrote no partial file";
   ::kill(static_cast<pid_t>(client_.processId()), SIGKILL);
   ASSERT_TRUE(client_.waitForFinished(30000));
   EXPECT_EQ(client_.exitStatus(), QProcess::CrashExit);
+  EXPECT_TRUE(QFileInfo::exists(partial));
 
   EXPECT_EQ(QFileInfo(recordFile).size() % 2184, 0);
   const std::vector<DownloadedInfo> records =
@@ -219,6 +222,11 @@ TEST_F(DownloadsEndToEnd, RecordFileSurvivesAKillAtADownloadsCompletion) {
   EXPECT_EQ(waitForList("small.bin,gamma.zip,beta.pdf,alpha.txt"),
             "small.bin,gamma.zip,beta.pdf,alpha.txt");
   EXPECT_EQ(QFileInfo(recordFile).size(), 4 * 2184);
+  // The download the kill cut off left nothing behind that the page does not show.
+  EXPECT_EQ(QDir(home_ + "/Downloads").entryList(QDir::Files | QDir::Hidden).join(',').toStdString(),
+            "small.bin");
+  EXPECT_EQ(clientOutput().count("Removed the partial files of 1 downloads"), 1)
+      << clientOutput().toStdString();
 }
 
 }  // namespace

@@ -103,10 +103,16 @@ class PageFailures : public test::ClientFixture {
     server_.route("/home", page("Home Page", "#e2a72a"));
     server_.route("/hungry", QByteArray(kHungryPage));
     server_.route("/nagging", QByteArray(kNaggingPage));
-    // Two lengths for one body: the engine refuses the answer, after the request has arrived.
-    test::LocalHttpServer::Response broken;
-    broken.body = "broken";
-    broken.headers = {{"Content-Length", "1"}, {"Content-Length", "2"}};
+    // Answers the engine refuses after the request has arrived, each with an error of its own,
+    // so that every retry's error page can be told from the one before.
+    QList<test::LocalHttpServer::Response> broken;
+    for (const QByteArray& field : {"Content-Length", "Content-Disposition", "Location",
+                                    "Content-Length"}) {
+      test::LocalHttpServer::Response answer;
+      answer.body = "broken";
+      answer.headers = {{field, "1"}, {field, "2"}};
+      broken.append(answer);
+    }
     server_.route("/broken", broken);
     ClientFixture::SetUp();
   }
@@ -202,20 +208,23 @@ TEST_F(PageFailures, ReloadF5AndTheErrorPagesLinkTryTheFailedAddressAgain) {
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 
   const QString broken = server_.url("/broken").toString();
-  const QString errorTitle = QStringLiteral("ERR_RESPONSE_HEADERS_MULTIPLE_CONTENT_LENGTH");
   ASSERT_TRUE(typeAddress(window, broken));
-  ASSERT_TRUE(waitForTitle(window, errorTitle));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("ERR_RESPONSE_HEADERS_MULTIPLE_CONTENT_LENGTH")));
   ASSERT_EQ(requestsOf("/broken"), 1);
 
   const QRect frame = desktop_.geometry(window);
   const struct {
     const char* what;
     std::function<bool()> act;
+    const char* error;
   } retries[] = {
-      {"the reload button", [&] { return clickAt(window, kReloadButton); }},
+      {"the reload button", [&] { return clickAt(window, kReloadButton); },
+       "ERR_RESPONSE_HEADERS_MULTIPLE_CONTENT_DISPOSITION"},
       // The test's error page is one link over the whole page.
-      {"the error page's link", [&] { return click(frame.center()); }},
-      {"F5 in the page", [&] { return desktop_.xdotool({"key", "F5"}); }},
+      {"the error page's link", [&] { return click(frame.center()); },
+       "ERR_RESPONSE_HEADERS_MULTIPLE_LOCATION"},
+      {"F5 in the page", [&] { return desktop_.xdotool({"key", "F5"}); },
+       "ERR_RESPONSE_HEADERS_MULTIPLE_CONTENT_LENGTH"},
   };
   int expected = 1;
   for (const auto& retry : retries) {
@@ -224,7 +233,8 @@ TEST_F(PageFailures, ReloadF5AndTheErrorPagesLinkTryTheFailedAddressAgain) {
     ++expected;
     ASSERT_TRUE(waitUntil([&] { return requestsOf("/broken") == expected; }))
         << "the failed address was not requested again: " << requestsOf("/broken");
-    ASSERT_TRUE(waitForTitle(window, errorTitle));
+    // The retry's own error page, not the one before it, before the next retry acts on it.
+    ASSERT_TRUE(waitForTitle(window, QString::fromLatin1(retry.error)));
   }
   // Nothing but the failed address was tried, and the first Back leaves the error page.
   ASSERT_TRUE(clickAt(window, kBackButton));

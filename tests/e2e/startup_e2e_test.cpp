@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 
 #include <signal.h>
@@ -60,6 +61,9 @@ TEST_F(ClientStart, AsRootWithoutEngineVariablesItIsItsOwnEngineHelper) {
 
   // A renderer that dies takes only its page: the next address loads in a new renderer.
   ASSERT_EQ(kill(static_cast<pid_t>(renderer), SIGKILL), 0);
+  // The user types once the window has shown the page's death.
+  ASSERT_TRUE(waitUntil([&] { return desktop_.title(window) != QLatin1String("Portal Start"); }))
+      << "the dead page is still shown as alive";
   expectWindowAndTypedPage();
 
   // Closing the last window ends the program and every helper with it.
@@ -114,6 +118,42 @@ TEST_F(ClientStart, WithADamagedSiteListTheSettingsPageShowsTheStoreError) {
   }, 30000)) << "no error shown on the settings page";
   expectWindowAndTypedPage();
   EXPECT_EQ(clientOutput().count("the GM site list cannot be shown"), 1);
+}
+
+TEST_F(ClientStart, WithTheConfigHomeElsewhereLanguageAndThemeComeFromThatOneFile) {
+  const QString configHome = home_ + "/elsewhere";
+  ASSERT_TRUE(QFile::remove(home_ + "/.config/client/config.ini"));
+  ASSERT_TRUE(QDir().mkpath(configHome + "/client"));
+  QFile config(configHome + "/client/config.ini");
+  ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+  config.write("[default]\ntheme=dark\nlanguage=en-US\nhome_page=" +
+               server_.url("/typed").toString().toUtf8() + "\nzoom_level=0\n");
+  config.close();
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+  startClient(environment);
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+
+  // The engine's language, read at start.
+  int languageSwitches = 0;
+  for (const ChildProcess& helper : descendantsOf(client_.processId())) {
+    for (const QByteArray& argument : helper.commandLine.split('\0')) {
+      if (!argument.startsWith("--lang=")) continue;
+      EXPECT_EQ(argument.toStdString(), "--lang=en-US");
+      ++languageSwitches;
+    }
+  }
+  EXPECT_GT(languageSwitches, 0);
+  // The window's theme: the dark tool bar.
+  const QRect frame = desktop_.geometry(window);
+  EXPECT_TRUE(waitUntil([&] {
+    const QImage shot = desktop_.screenshot(window, home_ + "/dark.png");
+    return shareOf(shot.copy(0, 40, frame.width(), 36), qRgb(0x3b, 0x3b, 0x3b)) > 0.3;
+  }, 30000)) << "no dark tool bar; see " << home_.toStdString() << "/dark.png";
+  EXPECT_FALSE(QFileInfo::exists(home_ + "/.config/client/config.ini"))
+      << "a second config.ini appeared";
 }
 
 }  // namespace

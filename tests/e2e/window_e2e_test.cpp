@@ -1,6 +1,7 @@
 // The real program's windows on a desktop with a window manager, driven with the real keyboard and
 // pointer: keys stay where the user types while pages push history, a tab dragged out fills its
-// new window, the window resizes from over its pages, and typed IPv6 addresses load.
+// new window that lies wholly on the screen, the window resizes from over its pages, and typed
+// IPv6 addresses load.
 #include "tests/e2e/client_fixture.h"
 
 namespace {
@@ -23,6 +24,18 @@ class WindowEndToEnd : public test::ClientFixture {
     ClientFixture::SetUp();
     // The program's windows come and go between a listing and the questions about them.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+
+  // The program with the portal in its first tab and the home page in front in a second one; the
+  // window, or 0.
+  Window startWithTwoTabs() {
+    startClient();
+    const Window window = waitForOnlyWindow();
+    if (window == 0 || !waitForTitle(window, QStringLiteral("Portal Start")) || !activate(window) ||
+        !desktop_.xdotool({"key", "--clearmodifiers", "ctrl+t"}) ||
+        !waitForTitle(window, QStringLiteral("Home Page")))
+      return 0;
+    return window;
   }
 
   QString address(const char* path) const {
@@ -52,15 +65,10 @@ class WindowEndToEnd : public test::ClientFixture {
 };
 
 TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
-  startClient();
-  const Window first = waitForOnlyWindow();
-  ASSERT_NE(first, 0u) << "no window appeared";
-  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Portal Start")));
-  ASSERT_TRUE(activate(first));
+  const Window first = startWithTwoTabs();
+  ASSERT_NE(first, 0u) << "no window with two tabs";
 
   // A second window, its page pushing history in the background.
-  ASSERT_TRUE(desktop_.xdotool({"key", "--clearmodifiers", "ctrl+t"}));
-  ASSERT_TRUE(waitForTitle(first, QStringLiteral("Home Page")));
   ASSERT_TRUE(typeAddress(first, address("/push")));
   ASSERT_TRUE(waitForTitle(first, QStringLiteral("Pusher")));
   const QRect frame = desktop_.geometry(first);
@@ -137,6 +145,24 @@ TEST_F(WindowEndToEnd, APressTwoPixelsInsideTheLeftEdgeOverThePageResizes) {
   EXPECT_EQ(desktop_.geometry(window).right(), frame.right());
 }
 
+TEST_F(WindowEndToEnd, TabDraggedOutNearTheScreensCornerMakesAWindowWhollyOnTheScreen) {
+  const Window first = startWithTwoTabs();
+  ASSERT_NE(first, 0u) << "no window with two tabs";
+
+  const QPoint drop(1850, 1040);
+  ASSERT_TRUE(drag(tabCentre(first, 1), drop));
+  const Window second = otherWindow(first);
+  ASSERT_NE(second, 0u) << "the dragged tab made no window";
+  ASSERT_TRUE(waitForTitle(second, QStringLiteral("Home Page")));
+  const QRect screen(0, 0, 1920, 1080);
+  EXPECT_TRUE(waitUntil([&] {
+    const QRect placed = desktop_.geometry(second);
+    return screen.contains(placed) && placed.contains(drop);
+  }, 30000)) << "the new window lies at " << desktop_.geometry(second).x() << ","
+             << desktop_.geometry(second).y() << " size " << desktop_.geometry(second).width()
+             << "x" << desktop_.geometry(second).height();
+}
+
 TEST_F(WindowEndToEnd, TypedBracketedIpv6AddressLoadsItsPage) {
   test::LocalHttpServer six;
   six.route("/six", page("Six Page", "#22aa88"));
@@ -149,7 +175,8 @@ TEST_F(WindowEndToEnd, TypedBracketedIpv6AddressLoadsItsPage) {
   ASSERT_TRUE(typeAddress(window, QStringLiteral("[::1]:%1/six").arg(six.port())));
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Six Page")))
       << "the window shows " << desktop_.title(window).toStdString();
-  EXPECT_EQ(six.requestedPaths(), QList<QString>{QStringLiteral("/six")});
+  // The page itself came from the IPv6 server (the engine may ask it for an icon as well).
+  EXPECT_EQ(six.requestedPaths().value(0), QStringLiteral("/six"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and the records replayed into a downloads page of a later run.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -180,6 +182,46 @@ TEST_F(DownloadEventsTest, NamesOfRunningDownloadsAreNotOfferedAgain) {
   const std::vector<DownloadedInfo> onDisk = download_record::ReadRecordFile("downloaded.dat").records;
   ASSERT_EQ(onDisk.size(), 2u);
   EXPECT_EQ(download_record::FieldText(onDisk[1].filename), "report(3).pdf");
+}
+
+// A started download is listed beside the record until it completes, and quitting while it runs
+// or is paused asks the window first: no keeps every window open.
+TEST_F(DownloadEventsTest, StartedDownloadsAreListedAndQuittingWithThemAsks) {
+  start();
+  CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+  const auto listed = [] {
+    std::ifstream list("downloading.list");
+    return std::string(std::istreambuf_iterator<char>(list), std::istreambuf_iterator<char>());
+  };
+  view->savePath = L"/tmp/saved/a.bin";
+  context->OnBeforeDownload(page, item(9, ""), "a.bin", answer);
+  // Still in its save dialog's hands: quitting asks nothing.
+  view->savePath = L"/tmp/saved/b.bin";
+  context->OnBeforeDownload(page, item(10, ""), "b.bin", answer);
+  EXPECT_EQ(listed(), "/tmp/saved/a.bin\n/tmp/saved/b.bin\n");
+  EXPECT_TRUE(context->MayCloseView(view->viewHandle));
+  EXPECT_TRUE(view->quitQuestions.empty());
+
+  CefRefPtr<fakes::FakeDownloadItem> running = item(9, "/tmp/saved/a.bin");
+  update(running);
+  CefRefPtr<fakes::FakeDownloadItem> paused = item(10, "/tmp/saved/b.bin");
+  paused->paused = true;
+  update(paused);
+  context->QuitApplication();
+  EXPECT_FALSE(context->MayCloseView(view->viewHandle));
+  EXPECT_EQ(view->quitQuestions, (std::vector<int>{2, 2}));
+  EXPECT_EQ(view->closeRequests, 0);
+
+  running->complete = true;
+  update(running);
+  EXPECT_EQ(listed(), "/tmp/saved/b.bin\n");
+  view->quitAnswer = true;
+  context->QuitApplication();
+  EXPECT_EQ(view->quitQuestions, (std::vector<int>{2, 2, 1}));
+  EXPECT_EQ(view->closeRequests, 1);
+  // The window closing on the quit does not ask again.
+  EXPECT_TRUE(context->MayCloseView(view->viewHandle));
+  EXPECT_EQ(view->quitQuestions.size(), 3u);
 }
 
 // A downloads page opened while downloads run shows them, a paused one as paused, after the

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "applications/client/client/download_control.h"
 #include "applications/client/client/download_record.h"
+#include "applications/client/client/unfinished_downloads.h"
 #include "tests/fakes/fake_download_item_callback.h"
 #include "tests/host/case_directory_test.h"
 
@@ -229,6 +231,33 @@ TEST_F(DownloadRecordTest, FailedRewriteLeavesTheOldFileWhole) {
   EXPECT_FALSE(saved_ok);
   EXPECT_EQ(fileBytes("downloaded.dat"), before);
   EXPECT_EQ(directoryEntries(), std::vector<std::string>{"downloaded.dat"});
+}
+
+TEST_F(DownloadRecordTest, OnlyPartialFilesOfListedDownloadsAreRemovedAtStart) {
+  char cwd[4096] = {};
+  ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+  const std::string here = cwd;
+  for (const char* name : {"a.bin.download", "c.bin", "c.bin.download", "relative.bin.download",
+                           "line\nbreak.bin.download", "line.download"})
+    writeBytes(name, "partial");
+  std::string problem;
+  ASSERT_TRUE(unfinished_downloads::Save(
+      "downloading.list",
+      {here + "/a.bin", here + "/b.bin", here + "/c.bin", "relative.bin", here + "/line\nbreak.bin",
+       here + "/line"},
+      &problem))
+      << problem;
+  // A save path with a line break is not listed, so no part of it can be taken for another path.
+  ASSERT_EQ(fileBytes("downloading.list"),
+            here + "/a.bin\n" + here + "/b.bin\n" + here + "/c.bin\nrelative.bin\n" + here + "/line\n");
+
+  EXPECT_EQ(unfinished_downloads::RemoveLeftovers("downloading.list"),
+            (std::vector<std::string>{here + "/a.bin.download", here + "/c.bin.download",
+                                      here + "/line.download"}));
+  std::vector<std::string> left = directoryEntries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"c.bin", "line\nbreak.bin.download",
+                                            "relative.bin.download"}));
 }
 
 TEST_F(DownloadRecordTest, NumbersFollowTheLastRecordSoARemovedLastNumberIsReused) {

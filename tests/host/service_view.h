@@ -9,14 +9,18 @@
 namespace test {
 
 // A window double for the services a page asks of its window: it answers settings, theme and the
-// save path with the values the test sets, and records the paths it is asked to open and the
-// names it is offered for saving. Page events are ignored.
+// save path with the values the test sets, and records the paths it is asked to open, the names
+// it is offered for saving and the questions about quitting. Page events are ignored.
 class ServiceView : public BrowserView {
  public:
   ServiceView(unsigned long viewHandle, unsigned long containerHandle)
       : viewHandle(viewHandle), containerHandle(containerHandle) {}
 
-  void OnCloseView() override {}
+  void OnCloseView() override { ++closeRequests; }
+  bool ConfirmQuitWithDownloads(int count) override {
+    quitQuestions.push_back(count);
+    return quitAnswer;
+  }
   unsigned long GetViewHandle() override { return viewHandle; }
   unsigned long GetContanierHandle() override { return containerHandle; }
   std::wstring GetSaveFilePath(std::wstring suggestedName) override {
@@ -55,6 +59,10 @@ class ServiceView : public BrowserView {
   std::string themeName = "dark";
   std::string settingsItems = "{\"language\":\"en-US\"}";
   bool acceptSettings = true;
+  // The download counts the window was asked to quit with, and its answer.
+  std::vector<int> quitQuestions;
+  bool quitAnswer = false;
+  int closeRequests = 0;
   std::vector<std::wstring> offeredNames;
   std::vector<std::wstring> openedFolders;
   std::vector<std::wstring> openedFiles;

@@ -147,6 +147,17 @@ class ServicesDelegate : public vesk::BrowserDelegate {
       suppressMessage = true;
       return false;
     }
+    if (message.rfind("hold", 0) == 0) {
+      held = callback;
+      // A dialog that holds the engine would keep the test from ever answering it: it gives
+      // up as refused instead.
+      QTimer::singleShot(40000, giveUpContext, [callback] { callback->Continue(false, ""); });
+      return true;
+    }
+    if (message.rfind("frame ", 0) == 0) {
+      callback->Continue(true, "");
+      return true;
+    }
     if (message == "later?") {
       kept = callback;
       QTimer::singleShot(100, [this] {
@@ -206,6 +217,9 @@ class ServicesDelegate : public vesk::BrowserDelegate {
   std::function<void(const std::wstring&)> openNewPage;
   std::vector<JsDialog> dialogs;
   CefRefPtr<CefJSDialogCallback> kept;
+  // The dialog the test answers itself.
+  CefRefPtr<CefJSDialogCallback> held;
+  QObject* giveUpContext = nullptr;
   std::vector<CefString> chosenFiles;
   std::vector<cef_file_dialog_mode_t> fileDialogModes;
   std::vector<CefRefPtr<CefBrowser>> downloadBrowsers;
@@ -249,10 +263,14 @@ document.title = 'direct ' + direct;
     container.setAttribute(Qt::WA_NativeWindow);
     container.resize(800, 600);
     container.show();
+    delegate.giveUpContext = &container;
     host = std::make_unique<vesk::QuvBrowserHost>(&delegate);
   }
 
-  void TearDown() override { host.reset(); }
+  void TearDown() override {
+    delegate.held = nullptr;
+    host.reset();
+  }
 
   CefRefPtr<CefBrowser> open(const QString& path) {
     const size_t before = delegate.browsers.size();
@@ -407,6 +425,122 @@ TEST_F(PageServicesTest, DownloadNamesThePageItCameFrom) {
     EXPECT_EQ(QFileInfo(QString::fromStdString(delegate.downloadPath.ToString())).size(),
               64 * 1024);
   }
+}
+
+// ---- Dialogs hold only their own page ----
+
+class PageDialogRelayTest : public PageServicesTest {
+ protected:
+  void SetUp() override {
+    other.route("/frame", QByteArray(R"HTML(<html><body><script>
+parent.postMessage(['cross', confirm('frame cross')], '*');
+</script></body></html>)HTML"));
+    other.route("/forger", QByteArray(R"HTML(<html><body><script>
+addEventListener('message', function (event) {
+  var xhr = new XMLHttpRequest();
+  var status = 'refused';
+  try {
+    xhr.open('GET', 'vesk-dialog:wait?t=' + event.data, false);
+    xhr.send();
+    status = 'status ' + xhr.status;
+  } catch (e) {}
+  parent.postMessage(['forged', status], '*');
+});
+parent.postMessage(['forger', 'ready'], '*');
+</script></body></html>)HTML"));
+    ASSERT_TRUE(other.start());
+    server.route("/hold", QByteArray(R"HTML(<html><head><title>asking</title></head><body>
+<script>document.title = 'answered ' + confirm('hold?');</script></body></html>)HTML"));
+    server.route("/other", QByteArray("<html><head><title>other page</title></head></html>"));
+    // Each frame reports what its confirm returned; the title lists them once all have.
+    const QString sandboxed = R"HTML(<script>
+parent.postMessage([name, confirm('frame ' + name)], '*');
+</script>)HTML";
+    server.route("/frames", QByteArray(R"HTML(<html><head><title>frames</title></head><body>
+<script>
+var seen = {};
+addEventListener('message', function (event) {
+  seen[event.data[0]] = event.data[1];
+  var names = Object.keys(seen).sort();
+  if (names.length === 4)
+    document.title = names.map(function (n) { return n + '=' + seen[n]; }).join(' ');
+});
+seen.own = confirm('frame own');
+</script>
+<iframe src=")HTML") + other.url("/frame").toEncoded() + R"HTML("></iframe>
+<iframe name="modals" sandbox="allow-scripts allow-modals" srcdoc=")HTML" +
+                                sandboxed.toHtmlEscaped().toUtf8() + R"HTML("></iframe>
+<iframe name="nomodals" sandbox="allow-scripts" srcdoc=")HTML" +
+                                sandboxed.toHtmlEscaped().toUtf8() + R"HTML("></iframe>
+</body></html>)HTML");
+    // A ticket asked for through a frame that the layer's script never reached, handed to a
+    // frame of another origin.
+    server.route("/forge", QByteArray(R"HTML(<html><head><title>forge</title></head><body>
+<script>
+addEventListener('message', function (event) {
+  if (event.data[0] === 'forger') {
+    var blank = document.createElement('iframe');
+    document.body.appendChild(blank);
+    var ticket = blank.contentWindow.prompt('application/x-vesk-dialog',
+        JSON.stringify({k: 'alert', m: 'hold forged', d: ''}));
+    document.getElementById('forger').contentWindow.postMessage(ticket, '*');
+  } else if (event.data[0] === 'forged') {
+    document.title = 'forged: ' + event.data[1];
+  }
+});
+</script>
+<iframe id="forger" src=")HTML") + other.url("/forger").toEncoded() + R"HTML("></iframe>
+</body></html>)HTML");
+    PageServicesTest::SetUp();
+  }
+
+  size_t dialogsWith(const std::string& message) const {
+    return std::count_if(delegate.dialogs.begin(), delegate.dialogs.end(),
+                         [&](const JsDialog& dialog) { return dialog.message == message; });
+  }
+
+  test::LocalHttpServer other;
+};
+
+TEST_F(PageDialogRelayTest, AnotherPageLoadsWhileADialogWaits) {
+  CefRefPtr<CefBrowser> asking = open("/hold");
+  ASSERT_TRUE(asking);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.held != nullptr; }, 30000));
+  CefRefPtr<CefBrowser> other = open("/other");
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(waitForTitle(other, L"other page"));
+  EXPECT_EQ(delegate.titles[asking->GetIdentifier()], L"asking");
+  delegate.held->Continue(true, "");
+  delegate.held = nullptr;
+  EXPECT_TRUE(waitForTitle(asking, L"answered true"));
+}
+
+TEST_F(PageDialogRelayTest, FramesShowDialogsWhereTheEngineAllowsThem) {
+  CefRefPtr<CefBrowser> browser = open("/frames");
+  ASSERT_TRUE(browser);
+  // A sandboxed frame without modals is refused as the engine refuses it: no dialog, false.
+  EXPECT_TRUE(waitForTitle(browser, L"cross=true modals=true nomodals=false own=true"))
+      << QString::fromStdWString(delegate.titles[browser->GetIdentifier()]).toStdString();
+  EXPECT_EQ(dialogsWith("frame nomodals"), 0u);
+  for (const JsDialog& dialog : delegate.dialogs) {
+    if (dialog.message == "frame own") {
+      EXPECT_EQ(dialog.origin, server.url("/").toString().toStdString());
+    } else if (dialog.message == "frame cross") {
+      EXPECT_EQ(dialog.origin, other.url("/").toString().toStdString());
+    } else if (dialog.message == "frame modals") {
+      // An opaque origin has no name.
+      EXPECT_EQ(dialog.origin, "");
+    }
+  }
+}
+
+TEST_F(PageDialogRelayTest, ATicketServesOnlyTheOriginItWasIssuedTo) {
+  CefRefPtr<CefBrowser> browser = open("/forge");
+  ASSERT_TRUE(browser);
+  EXPECT_TRUE(waitForTitle(browser, L"forged: refused"))
+      << QString::fromStdWString(delegate.titles[browser->GetIdentifier()]).toStdString();
+  EXPECT_EQ(dialogsWith("hold forged"), 0u);
+  EXPECT_EQ(delegate.held, nullptr);
 }
 
 // The page's own menu, once it shows: a menu window of its own.

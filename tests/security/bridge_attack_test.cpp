@@ -77,9 +77,13 @@ class HeaderRecorder : public QWebEngineUrlSchemeHandler {
   vesk::ScriptBridge* bridge_;
 };
 
-// A web page's own dialogs: recorded and refused.
+// A web page's own dialogs, however they come: recorded and refused.
 class DialogRecorder : public vesk::PageClient {
  public:
+  void askJsDialog(cef_jsdialog_type_t, const QUrl&, const QString& message,
+                   const QString& defaultText, CefRefPtr<CefJSDialogCallback>) override {
+    messages.append(message + '|' + defaultText);
+  }
   vesk::page_dialogs::JsDialogOutcome jsDialog(cef_jsdialog_type_t, const QUrl&,
                                               const QString& message,
                                               const QString& defaultText) override {

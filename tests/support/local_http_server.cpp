@@ -10,11 +10,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace test {
 
 class LocalHttpServer::Private {
  public:
-  QHash<QString, Response> routes;
+  QHash<QString, QList<Response>> routes;
+  // How many requests each route has answered; touched by the server's thread only.
+  QHash<QString, int> answered;
   QThread thread;
   QObject* worker = nullptr;      // lives in `thread`; owns the server and its sockets
   QTcpServer* server = nullptr;
@@ -105,7 +109,8 @@ void LocalHttpServer::Private::reply(QTcpSocket* socket, const QByteArray& reque
   }
   Response response;
   if (routes.contains(routeKey)) {
-    response = routes.value(routeKey);
+    const QList<Response>& answers = routes[routeKey];
+    response = answers[std::min(answered[routeKey]++, answers.size() - 1)];
   } else {
     response.status = 404;
     response.body = "<html><head><title>Not Found</title></head><body>not found</body></html>";
@@ -138,7 +143,12 @@ LocalHttpServer::~LocalHttpServer() {
 }
 
 void LocalHttpServer::route(const QString& path, const Response& response) {
-  d->routes.insert(path, response);
+  route(path, QList<Response>{response});
+}
+
+void LocalHttpServer::route(const QString& path, const QList<Response>& answers) {
+  if (!answers.isEmpty())
+    d->routes.insert(path, answers);
 }
 
 void LocalHttpServer::route(const QString& path, const QByteArray& html) {

@@ -42,6 +42,8 @@ class LocalHttpServer {
 
   void route(const QString& path, const Response& response);
   void route(const QString& path, const QByteArray& html);
+  // Answers the requests of `path` in turn from `answers`, the last one again once they run out.
+  void route(const QString& path, const QList<Response>& answers);
 
   enum class Loopback { kIPv4, kIPv6 };
 

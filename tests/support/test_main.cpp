@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   setenv("HOME", home, 1);
-  setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
+  // Settings files follow HOME unless a test sets its own configuration directory.
+  unsetenv("XDG_CONFIG_HOME");
   setenv("XDG_CACHE_HOME", (std::string(home) + "/.cache").c_str(), 1);
   setenv("XDG_DATA_HOME", (std::string(home) + "/.local/share").c_str(), 1);
 

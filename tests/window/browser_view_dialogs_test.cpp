@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,7 @@
 
 #include "applications/client/panora/browser_view_impl.h"
 #include "applications/client/panora/message_dialog.h"
+#include "applications/client/panora/page_question_dialog.h"
 #include "applications/client/panora/settings.h"
 #include "tests/fakes/fake_file_dialog_callback.h"
 #include "tests/fakes/fake_js_dialog_callback.h"
@@ -100,19 +102,41 @@ TEST_F(BrowserViewDialogsTest, AboutIsANoticeOverTheWindowClosedByItsTitleBar) {
 }
 
 TEST_F(BrowserViewDialogsTest, PageEventsOpenTheirDialogs) {
-  scoped_refptr<fakes::FakeJSDialogCallback> jsCallback(new fakes::FakeJSDialogCallback);
-  bool suppress = true;
-  {
-    test::ModalAnswer answer([](QWidget* shown) {
-      qobject_cast<QMessageBox*>(shown)->button(QMessageBox::Yes)->click();
-    });
-    EXPECT_TRUE(view->OnJSDialog(context.browser(1), "https://origin.test/", JSDIALOGTYPE_CONFIRM,
-                                 "Sure?", "", jsCallback, suppress));
-    EXPECT_TRUE(answer.acted());
+  for (int id : {1, 2}) {
+    view->addTab(L"http://a.example/");
+    view->OnBrowserCreated(context.browser(id));
   }
-  ASSERT_EQ(jsCallback->answers.size(), 1u);
-  EXPECT_TRUE(jsCallback->answers[0].success);
-  EXPECT_FALSE(suppress);
+  view->OnSetTitle(context.browser(1), L"First page");
+  view->OnSetTitle(context.browser(2), L"Second page");
+  view->selectTab(view->getTabbarIndexByData(2));
+  // The background tab's dialog stands above the window and names its tab; the one in front
+  // needs no name.
+  for (int id : {1, 2}) {
+    SCOPED_TRACE(id);
+    scoped_refptr<fakes::FakeJSDialogCallback> jsCallback(new fakes::FakeJSDialogCallback);
+    bool suppress = true;
+    EXPECT_TRUE(view->OnJSDialog(context.browser(id), "https://origin.test/",
+                                 JSDIALOGTYPE_CONFIRM, "Sure?", "", jsCallback, suppress));
+    PageQuestionDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          dialog = view->findChild<PageQuestionDialog*>();
+          return dialog && dialog->isVisible();
+        },
+        5000));
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), view->windowHandle());
+    QLabel* tab = dialog->findChild<QLabel*>("page_dialog_tab");
+    if (id == 1) {
+      ASSERT_NE(tab, nullptr);
+      EXPECT_EQ(tab->text(), QString::fromUtf8("From the tab \u201cFirst page\u201d"));
+    } else {
+      EXPECT_EQ(tab, nullptr);
+    }
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Yes)->click();
+    ASSERT_EQ(jsCallback->answers.size(), 1u);
+    EXPECT_TRUE(jsCallback->answers[0].success);
+    delete dialog;
+  }
 
   scoped_refptr<fakes::FakeFileDialogCallback> fileCallback(new fakes::FakeFileDialogCallback);
   QWidget* chooserParent = nullptr;

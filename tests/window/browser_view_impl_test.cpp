@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWidgetAction>
 #include <QWindow>
@@ -195,6 +196,14 @@ TEST_F(BrowserWindowTest, TitlesNameTheTabAndTheWindow) {
   EXPECT_EQ(view->windowTitle(), QStringLiteral("First page"));
   view->OnSetTitle(context_.browser(99), L"elsewhere");
   EXPECT_EQ(view->windowTitle(), QStringLiteral("First page"));
+
+  // A title that looks like markup is shown as its text, also in the tool tip.
+  const QString markup = QStringLiteral("<img src=\"file:///etc/x.png\"><b>Bold</b> & co");
+  view->OnSetTitle(context_.browser(2), markup.toStdWString());
+  EXPECT_EQ(tabBar(view)->tabText(second), markup);
+  QTextDocument shown;
+  shown.setHtml(tabBar(view)->tabToolTip(second));
+  EXPECT_EQ(shown.toPlainText(), markup);
 }
 
 TEST_F(BrowserWindowTest, ThemeSwitchIsStoredAndToldOnlyToThisWindowsNavigationPages) {

@@ -1,11 +1,13 @@
-// The window's pure decisions: what an address-field entry loads, download names, and the settings
-// text of the settings page.
+// The window's pure decisions: what an address-field entry loads, download names, the settings
+// text of the settings page, and where a window fits on its screen.
 #include <gtest/gtest.h>
 
+#include <QRect>
 #include <QString>
 
 #include "applications/client/panora/address_field_controller.h"
 #include "applications/client/panora/sanitize_filename.h"
+#include "applications/client/panora/screen_fit.h"
 #include "applications/client/panora/settings_items_json.h"
 
 namespace {
@@ -63,6 +65,22 @@ TEST(AddressInput, VeryLongTextGoesToTheSearchWhole) {
   const QString address = addressFromInput(typed, QStringLiteral("s.example"));
   EXPECT_TRUE(address.startsWith(QStringLiteral("https://s.example/s?ie=UTF-8&wd=%E4%B8%AD")));
   EXPECT_EQ(address.size(), QStringLiteral("https://s.example/s?ie=UTF-8&wd=").size() + 900000);
+}
+
+TEST(ScreenFit, WindowMovesAndShrinksToLieWhollyOnTheScreen) {
+  const QRect screen(1920, 0, 1600, 1000);  // a second screen right of the first
+  const struct {
+    QRect wanted;
+    QRect expected;
+  } cases[] = {
+      {{2000, 100, 800, 600}, {2000, 100, 800, 600}},     // fits where it is
+      {{3300, 900, 1200, 675}, {2320, 325, 1200, 675}},   // dropped near the far corner
+      {{1800, -50, 800, 600}, {1920, 0, 800, 600}},       // sticks out left and above
+      {{3000, 500, 2000, 1200}, {1920, 0, 1600, 1000}},   // larger than the screen
+      {{2500, 700, 3000, 200}, {1920, 700, 1600, 200}},   // too wide only
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(screen_fit::fitInside(c.wanted, screen), c.expected) << c.wanted.x() << "," << c.wanted.y();
 }
 
 TEST(DownloadName, ForbiddenCharactersBecomeUnderscores) {

@@ -8,14 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QString>
 
 namespace test {
 
-inline QString configPath() {
-  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/config.ini";
-}
+// Where a user without XDG_CONFIG_HOME keeps it.
+inline QString configPath() { return QDir::homePath() + "/.config/client/config.ini"; }
 
 inline QByteArray readFile(const QString& path) {
   QFile file(path);

@@ -5,13 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QInputDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "applications/client/panora/page_dialogs.h"
+#include "applications/client/panora/page_question_dialog.h"
 #include "applications/client/panora/translator.h"
 #include "tests/fakes/fake_file_dialog_callback.h"
 #include "tests/fakes/fake_js_dialog_callback.h"
@@ -42,143 +44,222 @@ class PageDialogsTest : public ::testing::Test {
     owner.show();
   }
 
+  page_dialogs::DialogPlace ownerPlace() {
+    page_dialogs::DialogPlace where;
+    where.window = &owner;
+    return where;
+  }
+
   // The window a page's dialogs belong to.
   QWidget owner;
 };
 
 // ---- JavaScript dialogs ----
 
-struct JSDialogCase {
-  const char* name;
-  cef_jsdialog_type_t type;
-  // What the user does with the dialog that is shown; null when none may appear.
-  std::function<void(QWidget*)> act;
-  bool returns;
-  bool suppress;
-  std::vector<FakeJSDialogCallback::Answer> answers;
+class JSDialogTest : public PageDialogsTest {
+ protected:
+  void SetUp() override {
+    PageDialogsTest::SetUp();
+    page.setParent(&owner);
+    page.setGeometry(0, 40, 320, 200);
+    page.show();
+  }
+
+  void TearDown() override {
+    for (PageQuestionDialog* dialog : owner.findChildren<PageQuestionDialog*>())
+      delete dialog;
+  }
+
+  scoped_refptr<FakeJSDialogCallback> show(cef_jsdialog_type_t type, int browserId = 7,
+                                           const QString& message = "Message",
+                                           const QString& defaultText = "Default",
+                                           const QString& backgroundTab = QString()) {
+    scoped_refptr<FakeJSDialogCallback> callback(new FakeJSDialogCallback);
+    page_dialogs::DialogPlace place;
+    place.window = &owner;
+    place.page = &page;
+    place.backgroundTab = backgroundTab;
+    page_dialogs::ShowJSDialog(place, browserId, "https://origin.test/", type,
+                               message.toStdU16String(), defaultText.toStdU16String(), callback);
+    return callback;
+  }
+
+  // The page's dialog once it is on screen, as the user sees it.
+  PageQuestionDialog* shown() {
+    PageQuestionDialog* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+          for (PageQuestionDialog* dialog : owner.findChildren<PageQuestionDialog*>()) {
+            if (dialog->isVisible() && dialog->windowHandle() &&
+                dialog->windowHandle()->isExposed())
+              found = dialog;
+          }
+          return found != nullptr;
+        },
+        10000);
+    return found;
+  }
+
+  // The page's own widget, which its dialog holds.
+  QWidget page;
 };
 
-void clickStandard(QWidget* shown, QMessageBox::StandardButton which) {
-  QMessageBox* box = qobject_cast<QMessageBox*>(shown);
-  ASSERT_NE(box, nullptr);
-  ASSERT_NE(box->button(which), nullptr);
-  QTest::mouseClick(box->button(which), Qt::LeftButton);
+QAbstractButton* standardButton(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+  QDialogButtonBox* box = dialog->findChild<QDialogButtonBox*>();
+  return box ? box->button(which) : nullptr;
 }
 
-void answerPrompt(QWidget* shown, const QString& text, bool accept) {
-  QInputDialog* dialog = qobject_cast<QInputDialog*>(shown);
-  ASSERT_NE(dialog, nullptr);
+void clickStandard(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+  QAbstractButton* button = standardButton(dialog, which);
+  ASSERT_NE(button, nullptr) << which;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void answerPrompt(QWidget* dialog, const QString& text, bool accept) {
   QLineEdit* field = dialog->findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr);
   field->setText(text);
   QTest::keyClick(field, accept ? Qt::Key_Return : Qt::Key_Escape);
 }
 
-TEST_F(PageDialogsTest, JSDialogAnswersReachTheCallback) {
-  const JSDialogCase cases[] = {
-      {"alert", JSDIALOGTYPE_ALERT, [](QWidget* w) { clickStandard(w, QMessageBox::Close); },
-       false, true, {}},
-      {"confirm yes", JSDIALOGTYPE_CONFIRM, [](QWidget* w) { clickStandard(w, QMessageBox::Yes); },
-       true, false, {{true, ""}}},
-      {"confirm no", JSDIALOGTYPE_CONFIRM, [](QWidget* w) { clickStandard(w, QMessageBox::No); },
-       true, false, {{false, ""}}},
+TEST_F(JSDialogTest, AnswersReachTheCallbackOnceTheUserGivesThem) {
+  const struct {
+    const char* name;
+    cef_jsdialog_type_t type;
+    std::function<void(QWidget*)> act;
+    FakeJSDialogCallback::Answer answer;
+  } cases[] = {
+      {"alert", JSDIALOGTYPE_ALERT, [](QWidget* w) { clickStandard(w, QDialogButtonBox::Close); },
+       {true, ""}},
+      {"alert escaped", JSDIALOGTYPE_ALERT, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); },
+       {true, ""}},
+      {"confirm yes", JSDIALOGTYPE_CONFIRM, [](QWidget* w) { clickStandard(w, QDialogButtonBox::Yes); },
+       {true, ""}},
+      {"confirm no", JSDIALOGTYPE_CONFIRM, [](QWidget* w) { clickStandard(w, QDialogButtonBox::No); },
+       {false, ""}},
       {"confirm escaped", JSDIALOGTYPE_CONFIRM,
-       [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, true, false, {{false, ""}}},
+       [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, {false, ""}},
+      {"confirm entered says no", JSDIALOGTYPE_CONFIRM,
+       [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }, {false, ""}},
       {"prompt typed", JSDIALOGTYPE_PROMPT,
-       [](QWidget* w) { answerPrompt(w, QString::fromUtf8("Zoë 42"), true); }, true, true,
-       {{true, "Zoë 42"}}},
-      {"prompt emptied", JSDIALOGTYPE_PROMPT, [](QWidget* w) { answerPrompt(w, "", true); }, true,
-       true, {{true, ""}}},
+       [](QWidget* w) { answerPrompt(w, QString::fromUtf8("Zoë 42"), true); }, {true, "Zoë 42"}},
+      {"prompt emptied", JSDIALOGTYPE_PROMPT, [](QWidget* w) { answerPrompt(w, "", true); },
+       {true, ""}},
       {"prompt cancelled", JSDIALOGTYPE_PROMPT,
-       [](QWidget* w) { answerPrompt(w, "typed then dropped", false); }, true, true,
-       {{false, ""}}},
-      {"unknown type", static_cast<cef_jsdialog_type_t>(3), nullptr, false, true, {}},
+       [](QWidget* w) { answerPrompt(w, "typed then dropped", false); }, {false, ""}},
   };
-  for (const JSDialogCase& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    scoped_refptr<FakeJSDialogCallback> callback(new FakeJSDialogCallback);
-    // The prompt leaves the flag as the engine passed it; start it true to see that.
-    bool suppress = true;
-    test::ModalAnswer answer([&](QWidget* shown) {
-      if (c.act)
-        c.act(shown);
-      else
-        ADD_FAILURE() << "a dialog was shown";
-    });
-    const bool returned = page_dialogs::RunJSDialog(&owner, 7, "https://origin.test/", c.type,
-                                                    "Message", "Default", callback, suppress);
-    EXPECT_EQ(answer.acted(), c.act != nullptr);
-    EXPECT_EQ(returned, c.returns);
-    EXPECT_EQ(suppress, c.suppress);
-    ASSERT_EQ(callback->answers.size(), c.answers.size());
-    for (size_t i = 0; i < c.answers.size(); ++i) {
-      EXPECT_EQ(callback->answers[i].success, c.answers[i].success);
-      EXPECT_EQ(callback->answers[i].input, c.answers[i].input);
-    }
+    scoped_refptr<FakeJSDialogCallback> callback = show(c.type);
+    // Nothing is answered before the user acts.
+    EXPECT_TRUE(callback->answers.empty());
+    QPointer<PageQuestionDialog> dialog = shown();
+    ASSERT_TRUE(dialog);
+    c.act(dialog);
+    ASSERT_EQ(callback->answers.size(), 1u);
+    EXPECT_EQ(callback->answers[0].success, c.answer.success);
+    EXPECT_EQ(callback->answers[0].input, c.answer.input);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 5000));
   }
 }
 
-TEST_F(PageDialogsTest, JSDialogsAreModalToTheirOwnerOnlyAndTitledWithTheOrigin) {
+TEST_F(JSDialogTest, DialogsStandAboveTheirWindowAndHoldOnlyTheirPage) {
   const struct {
     cef_jsdialog_type_t type;
-    std::vector<QMessageBox::StandardButton> buttons;
+    std::vector<QDialogButtonBox::StandardButton> buttons;
+    bool field;
   } cases[] = {
-      {JSDIALOGTYPE_ALERT, {QMessageBox::Close}},
-      {JSDIALOGTYPE_CONFIRM, {QMessageBox::Yes, QMessageBox::No}},
-      {JSDIALOGTYPE_PROMPT, {}},
+      {JSDIALOGTYPE_ALERT, {QDialogButtonBox::Close}, false},
+      {JSDIALOGTYPE_CONFIRM, {QDialogButtonBox::Yes, QDialogButtonBox::No}, false},
+      {JSDIALOGTYPE_PROMPT, {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    scoped_refptr<FakeJSDialogCallback> callback(new FakeJSDialogCallback);
-    bool suppress = false;
-    test::ModalAnswer answer([&](QWidget* shown) {
-      EXPECT_EQ(shown->parentWidget(), &owner);
-      EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
-      EXPECT_EQ(shown->windowTitle(), "https://origin.test/");
-      if (QMessageBox* box = qobject_cast<QMessageBox*>(shown)) {
-        EXPECT_EQ(box->text(), "Message");
-        EXPECT_EQ(box->buttons().size(), static_cast<int>(c.buttons.size()));
-        for (QMessageBox::StandardButton which : c.buttons)
-          EXPECT_NE(box->button(which), nullptr) << which;
-        box->button(c.buttons.back())->click();
-      } else {
-        QInputDialog* prompt = qobject_cast<QInputDialog*>(shown);
-        ASSERT_NE(prompt, nullptr);
-        EXPECT_EQ(prompt->labelText(), "Message");
-        EXPECT_EQ(prompt->textValue(), "Default");
-        EXPECT_EQ(prompt->textEchoMode(), QLineEdit::Normal);
-        prompt->reject();
-      }
-    });
-    page_dialogs::RunJSDialog(&owner, 7, "https://origin.test/", c.type, "Message", "Default",
-                              callback, suppress);
-    EXPECT_TRUE(answer.acted());
+    show(c.type);
+    PageQuestionDialog* dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), &owner);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), owner.windowHandle());
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
+    EXPECT_EQ(dialog->windowTitle(), "https://origin.test/");
+    EXPECT_FALSE(page.isEnabled());
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(dialog->findChild<QDialogButtonBox*>()->buttons().size(),
+              static_cast<int>(c.buttons.size()));
+    for (QDialogButtonBox::StandardButton which : c.buttons)
+      EXPECT_NE(standardButton(dialog, which), nullptr) << which;
+    QLineEdit* field = dialog->findChild<QLineEdit*>();
+    EXPECT_EQ(field != nullptr, c.field);
+    if (field)
+      EXPECT_EQ(field->text(), "Default");
+    // The tab in front is not named.
+    EXPECT_EQ(dialog->findChild<QLabel*>("page_dialog_tab"), nullptr);
+    dialog->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.isEnabled(); }, 5000));
   }
 }
 
-TEST_F(PageDialogsTest, EndingAPagesDialogsAnswersThemCancelledAndLeavesOtherPagesAlone) {
-  for (cef_jsdialog_type_t type : {JSDIALOGTYPE_ALERT, JSDIALOGTYPE_CONFIRM, JSDIALOGTYPE_PROMPT}) {
-    SCOPED_TRACE(type);
-    scoped_refptr<FakeJSDialogCallback> callback(new FakeJSDialogCallback);
-    bool suppress = false;
-    bool stillOpen = false;
-    test::ModalAnswer answer([&](QWidget* shown) {
-      page_dialogs::EndJSDialogs(8);
-      QCoreApplication::processEvents();
-      stillOpen = shown->isVisible();
-      page_dialogs::EndJSDialogs(7);
-    });
-    page_dialogs::RunJSDialog(&owner, 7, "https://origin.test/", type, "Message", "Default",
-                              callback, suppress);
-    EXPECT_TRUE(answer.acted());
-    EXPECT_TRUE(stillOpen) << "another page's dialogs were ended";
-    if (type == JSDIALOGTYPE_ALERT) {
-      EXPECT_TRUE(callback->answers.empty());
-    } else {
-      ASSERT_EQ(callback->answers.size(), 1u);
-      EXPECT_FALSE(callback->answers[0].success);
-      EXPECT_EQ(callback->answers[0].input, "");
-    }
+TEST_F(JSDialogTest, PageTextIsPlainAndALongMessageKeepsTheButtonsOnScreen) {
+  QString table = "<table>";
+  for (int row = 0; row < 3000; ++row)
+    table += QStringLiteral("<tr><td>row %1</td></tr>").arg(row);
+  table += "</table>";
+  const QString message =
+      "<h1 style=\"color:red\">System security alert</h1><img src=\"file:///usr/share/pixmaps/"
+      "debian-logo.png\">" + table;
+  const QString tab = "<b>Bold tab</b><img src=\"file:///x.png\">";
+  show(JSDIALOGTYPE_PROMPT, 7, message, "<i>default</i>", tab);
+  PageQuestionDialog* dialog = shown();
+  ASSERT_NE(dialog, nullptr);
+  QLabel* text = dialog->findChild<QLabel*>("page_dialog_message");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->textFormat(), Qt::PlainText);
+  EXPECT_EQ(text->text(), message);
+  QLabel* tabLabel = dialog->findChild<QLabel*>("page_dialog_tab");
+  ASSERT_NE(tabLabel, nullptr);
+  EXPECT_EQ(tabLabel->textFormat(), Qt::PlainText);
+  EXPECT_EQ(tabLabel->text(), "From the tab \u201c" + tab + "\u201d");
+  EXPECT_EQ(dialog->findChild<QLineEdit*>()->text(), "<i>default</i>");
+
+  const QRect screen = dialog->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << dialog->frameGeometry().height();
+  for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+    const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_TRUE(screen.contains(onScreen)) << button->text().toStdString();
+    EXPECT_TRUE(button->isVisible());
   }
+  clickStandard(dialog, QDialogButtonBox::Ok);
+}
+
+TEST_F(JSDialogTest, EndingAPagesDialogsAnswersThemCancelledAndLeavesOtherPagesAlone) {
+  scoped_refptr<FakeJSDialogCallback> mine = show(JSDIALOGTYPE_PROMPT, 7);
+  scoped_refptr<FakeJSDialogCallback> other = show(JSDIALOGTYPE_CONFIRM, 8);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return owner.findChildren<PageQuestionDialog*>().size() == 2; }, 5000));
+  page_dialogs::EndJSDialogs(8);
+  ASSERT_EQ(other->answers.size(), 1u);
+  EXPECT_FALSE(other->answers[0].success);
+  EXPECT_TRUE(mine->answers.empty());
+  // Page 7's dialog still holds the page.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(page.isEnabled());
+  page_dialogs::EndJSDialogs(7);
+  ASSERT_EQ(mine->answers.size(), 1u);
+  EXPECT_FALSE(mine->answers[0].success);
+  EXPECT_EQ(mine->answers[0].input, "");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(page.isEnabled());
+}
+
+// A dialog that goes with its window drops its callback, which cancels it, and frees the page.
+TEST_F(JSDialogTest, ADialogGoneWithItsWindowCancelsAndFreesThePage) {
+  scoped_refptr<FakeJSDialogCallback> callback = show(JSDIALOGTYPE_CONFIRM);
+  ASSERT_NE(shown(), nullptr);
+  for (PageQuestionDialog* dialog : owner.findChildren<PageQuestionDialog*>())
+    delete dialog;
+  ASSERT_EQ(callback->answers.size(), 0u);
+  EXPECT_TRUE(callback->HasOneRef());
+  EXPECT_TRUE(page.isEnabled());
 }
 
 // ---- File choosers ----
@@ -222,9 +303,15 @@ class FileDialogTest : public PageDialogsTest {
       act(dialog);
     });
     const bool returned =
-        page_dialogs::RunFileDialog(&window, mode, suggested.toStdString(), callback);
+        page_dialogs::RunFileDialog(place(), mode, suggested.toStdString(), callback);
     EXPECT_TRUE(answer.acted());
     return returned;
+  }
+
+  page_dialogs::DialogPlace place() {
+    page_dialogs::DialogPlace where;
+    where.window = &window;
+    return where;
   }
 
   QString folder;
@@ -357,7 +444,7 @@ TEST_F(FileDialogTest, AnUnknownModeShowsTheErrorBoxWithTheSuggestedPath) {
       ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
-    EXPECT_TRUE(page_dialogs::RunFileDialog(&window, static_cast<cef_file_dialog_mode_t>(mode),
+    EXPECT_TRUE(page_dialogs::RunFileDialog(place(), static_cast<cef_file_dialog_mode_t>(mode),
                                             "/srv/%1 & more.bin", callback));
     EXPECT_TRUE(answer.acted());
     EXPECT_EQ(title, "Chooser error");
@@ -419,7 +506,7 @@ TEST_F(PageDialogsTest, CertificateRowsShowTheSubjectsNameAndOrganisation) {
     }
     QTest::mouseClick(buttonWithText(shown, "None"), Qt::LeftButton);
   });
-  page_dialogs::RunCertificateChooser(kCertificates);
+  page_dialogs::RunCertificateChooser(ownerPlace(), kCertificates);
 
   ASSERT_TRUE(answer.acted());
   EXPECT_EQ(title, "Pick a certificate");
@@ -464,7 +551,7 @@ TEST_F(PageDialogsTest, TheChooserGivesTheConfirmedRowOrMinusOne) {
       else
         shown->close();
     });
-    EXPECT_EQ(page_dialogs::RunCertificateChooser(c.certificates), c.result);
+    EXPECT_EQ(page_dialogs::RunCertificateChooser(ownerPlace(), c.certificates), c.result);
     EXPECT_TRUE(answer.acted());
     // It goes away by itself once control is back in an event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

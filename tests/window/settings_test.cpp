@@ -7,7 +7,14 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
+#include <QStringList>
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "applications/client/panora/settings.h"
 #include "tests/window/config_file.h"
@@ -32,9 +39,19 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override { QFile::remove(configPath()); }
 };
 
-TEST_F(SettingsTest, LivesInTheApplicationsConfigDirectory) {
-  EXPECT_EQ(configPath(),
-            test::homeDir() + "/.config/" + QCoreApplication::applicationName() + "/config.ini");
+TEST_F(SettingsTest, LivesUnderTheConfigHomeWhenOneIsSet) {
+  const QString elsewhere = test::homeDir() + "/elsewhere";
+  qputenv("XDG_CONFIG_HOME", elsewhere.toLocal8Bit());
+  {
+    Settings settings;
+    settings.SetTheme("dark");
+  }
+  qunsetenv("XDG_CONFIG_HOME");
+  EXPECT_TRUE(readFile(elsewhere + "/client/config.ini").contains("theme=dark"));
+  EXPECT_FALSE(QFile::exists(configPath()));
+  Settings settings;
+  EXPECT_EQ(settings.GetTheme(), "light");
+  EXPECT_TRUE(QFile::exists(configPath()));
 }
 
 TEST_F(SettingsTest, FirstStartCopiesTheBuiltInFileWithoutByteOrderMark) {
@@ -101,6 +118,101 @@ TEST_F(SettingsTest, InitStyleInstallsTheThemesSheetAndTheDefaultsForAnUnknownTh
     probe.setObjectName("address_edit");
     probe.ensurePolished();
   }
+}
+
+// Takes away the main thread's power to write where the file modes forbid it (tests run as root),
+// so a directory without write permission is read-only for the code under test too.
+class ReadOnlyDirectory {
+ public:
+  explicit ReadOnlyDirectory(const QString& path) : path_(QFile::encodeName(path)) {
+    EXPECT_EQ(chmod(path_.constData(), 0555), 0);
+    setOverride(false);
+  }
+  ~ReadOnlyDirectory() {
+    setOverride(true);
+    chmod(path_.constData(), 0755);
+  }
+
+ private:
+  static void setOverride(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+      const unsigned bit = 1u << capability;
+      data[0].effective = on ? data[0].effective | (data[0].permitted & bit)
+                             : data[0].effective & ~bit;
+    }
+    ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
+  }
+
+  QByteArray path_;
+};
+
+// The Qt warnings issued while it lives.
+class WarningLog {
+ public:
+  WarningLog() { previous_ = qInstallMessageHandler(&WarningLog::collect); }
+  ~WarningLog() { qInstallMessageHandler(previous_); }
+  static QStringList& lines() {
+    static QStringList collected;
+    return collected;
+  }
+
+ private:
+  static void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) lines().append(message);
+  }
+  QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(SettingsTest, EveryWriteToAReadOnlyDirectoryFailsWithPathAndReason) {
+  const QByteArray before =
+      "[default]\ntheme=light\nlanguage=zh-CN\nhome_page=https://a.example/\nzoom_level=0\n";
+  writeFile(configPath(), before);
+  Settings settings;
+  const struct {
+    const char* key;
+    std::function<bool()> write;
+  } cases[] = {
+      {"theme", [&] { return settings.SetTheme("dark"); }},
+      {"home_page", [&] { return settings.SetHomePage("https://b.example/"); }},
+      {"language", [&] { return settings.SetLanguage("en-US"); }},
+      {"zoom_level", [&] { return settings.SetZoomLevel(2.0); }},
+  };
+  for (const auto& c : cases) {
+    WarningLog log;
+    WarningLog::lines().clear();
+    {
+      ReadOnlyDirectory readOnly(QFileInfo(configPath()).absolutePath());
+      EXPECT_FALSE(c.write()) << c.key;
+    }
+    ASSERT_EQ(WarningLog::lines().size(), 1) << c.key;
+    EXPECT_EQ(WarningLog::lines()[0], QStringLiteral("config.ini: the setting %1 was not saved to %2 "
+                                                     "- Permission denied")
+                                          .arg(c.key, configPath()));
+    EXPECT_EQ(readFile(configPath()), before) << c.key;
+  }
+  // Writable again: the next write succeeds.
+  EXPECT_TRUE(settings.SetTheme("dark"));
+  EXPECT_TRUE(readFile(configPath()).contains("theme=dark"));
+}
+
+TEST_F(SettingsTest, FirstStartCopyIntoAReadOnlyDirectoryIsReportedNotClaimed) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(configPath()).absolutePath()));
+  WarningLog log;
+  WarningLog::lines().clear();
+  {
+    ReadOnlyDirectory readOnly(QFileInfo(configPath()).absolutePath());
+    Settings settings;
+  }
+  EXPECT_FALSE(QFile::exists(configPath()));
+  ASSERT_FALSE(WarningLog::lines().isEmpty());
+  EXPECT_TRUE(WarningLog::lines()[0].startsWith(
+      "config.ini: the built-in settings were not copied to " + configPath()))
+      << WarningLog::lines()[0].toStdString();
+  EXPECT_TRUE(WarningLog::lines()[0].endsWith("Permission denied"))
+      << WarningLog::lines()[0].toStdString();
 }
 
 }  // namespace

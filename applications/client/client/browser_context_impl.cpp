@@ -49,6 +49,7 @@ BrowserContextImpl::BrowserContextImpl(ViewFactory createView, HostFactory creat
                                   base::utils::UTF8ToWString(password)),
       !password.empty());
   d->loadDwonloadInfo();
+  d->removeUnfinishedDownloads();
   d->host = createHost ? createHost(this) : std::make_unique<vesk::QuvBrowserHost>(this);
 }
 
@@ -224,6 +225,16 @@ BrowserContextImpl::~BrowserContextImpl() {
 // Requests of the windows.
 
 void BrowserContextImpl::QuitApplication() {
+  if (!d->quitting) {
+    auto top = d->views.find(geTopViewHandle());
+    BrowserView* asking = top != d->views.end() ? top->second.get() : nullptr;
+    for (auto entry = d->views.begin(); !asking && entry != d->views.end(); ++entry)
+      asking = entry->second.get();
+    if (asking && !d->confirmQuit(*asking))
+      return;
+    // Asked once: the windows closing now do not ask again.
+    d->quitting = true;
+  }
   // Windows leave the registry later, through CloseView; a snapshot keeps the walk safe anyway.
   std::vector<BrowserView*> views;
   for (const auto& entry : d->views) {
@@ -232,6 +243,17 @@ void BrowserContextImpl::QuitApplication() {
   }
   for (BrowserView* view : views)
     view->OnCloseView();
+}
+
+bool BrowserContextImpl::MayCloseView(unsigned long view) {
+  auto entry = d->views.find(view);
+  if (d->quitting || entry == d->views.end() || !entry->second)
+    return true;
+  for (const auto& other : d->views) {
+    if (other.first != view && other.second)
+      return true;
+  }
+  return d->confirmQuit(*entry->second);
 }
 
 unsigned long BrowserContextImpl::AddNewView(std::wstring url) {

@@ -84,6 +84,7 @@ class BrowserContextImpl : public vesk::BrowserDelegate, public BrowserContext {
 
   // BrowserContext
   void QuitApplication() override;
+  bool MayCloseView(unsigned long view) override;
   unsigned long AddNewView(std::wstring url) override;
   void CloseView(unsigned long view) override;
   void ReattachBrowser(BrowserInfo info, unsigned long targetView) override;

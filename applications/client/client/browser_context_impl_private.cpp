@@ -1,5 +1,6 @@
 #include "applications/client/client/browser_context_impl_private.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "applications/client/client/download_control.h"
 #include "applications/client/client/downloads_page.h"
+#include "applications/client/client/unfinished_downloads.h"
 #include "base/atomic_file.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_frame.h"
@@ -64,6 +66,33 @@ void BrowserContextImplPrivate::flushDownloadInfo() {
               << " was not saved: " << problem
               << "; it is saved again at the next change and at exit" << std::endl;
   }
+}
+
+bool BrowserContextImplPrivate::confirmQuit(BrowserView& asking) {
+  // A download whose save dialog is still open has not started.
+  const auto started = std::count_if(runningDownloads.begin(), runningDownloads.end(),
+                                     [](const RunningDownload& download) {
+                                       return download.latest != nullptr;
+                                     });
+  return started == 0 || asking.ConfirmQuitWithDownloads(static_cast<int>(started));
+}
+
+void BrowserContextImplPrivate::removeUnfinishedDownloads() {
+  const std::vector<std::string> removed =
+      unfinished_downloads::RemoveLeftovers(unfinished_downloads::kListFile);
+  if (removed.empty())
+    return;
+  std::cerr << "Removed the partial files of " << removed.size()
+            << " downloads an earlier run did not finish:";
+  for (const std::string& path : removed)
+    std::cerr << " " << path;
+  std::cerr << std::endl;
+}
+
+void BrowserContextImplPrivate::saveUnfinishedDownloads() {
+  std::string problem;
+  if (!unfinished_downloads::Save(unfinished_downloads::kListFile, unfinishedDownloads, &problem))
+    std::cerr << "The list of unfinished downloads was not saved: " << problem << std::endl;
 }
 
 void BrowserContextImplPrivate::syncDownloadInfo(int browserId) {

@@ -40,6 +40,10 @@ struct BrowserContextImplPrivate {
   std::vector<PausedDownload> pausedDownloads;
   // Downloads offered a name and not yet ended, in the order they were offered one.
   std::vector<RunningDownload> runningDownloads;
+  // Set once the user agreed to quit: windows then close without asking.
+  bool quitting = false;
+  // The save paths of the downloads of this run that were started and have not completed.
+  std::vector<std::string> unfinishedDownloads;
 
   // False when downloaded.dat could not be read or, damaged, not be kept aside: it is then never
   // replaced.
@@ -50,6 +54,12 @@ struct BrowserContextImplPrivate {
   // Writes every record to downloaded.dat, replacing the file as a whole. Called on every change
   // of the records, not only at exit, so a crash loses nothing already completed.
   void flushDownloadInfo();
+  // True when no download is running or paused, else what `asking` answers the user's question.
+  bool confirmQuit(BrowserView& asking);
+  // Removes the partial files of the downloads an earlier run left unfinished.
+  void removeUnfinishedDownloads();
+  // Writes the list of unfinished downloads beside the record; a failure is logged.
+  void saveUnfinishedDownloads();
   // Replays the download records into the downloads page of the browser, then lets the page
   // build its list, then shows it the downloads still running (a paused one as paused). Nothing
   // happens for a browser the host does not know.

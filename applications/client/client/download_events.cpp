@@ -63,6 +63,16 @@ std::vector<RunningDownload>::iterator findRunning(BrowserContextImplPrivate& co
                       [id](const RunningDownload& download) { return download.id == id; });
 }
 
+// A completed download leaves the list of unfinished ones.
+void removeUnfinished(BrowserContextImplPrivate& context, const std::string& savePath) {
+  auto& list = context.unfinishedDownloads;
+  const auto found = std::find(list.begin(), list.end(), savePath);
+  if (found == list.end())
+    return;
+  list.erase(found);
+  context.saveUnfinishedDownloads();
+}
+
 }  // namespace
 
 void BeforeDownload(BrowserContextImplPrivate& context, BrowserView* view,
@@ -89,8 +99,12 @@ void BeforeDownload(BrowserContextImplPrivate& context, BrowserView* view,
     closeIfBlank(context, browser);
     return;
   }
+  const std::string savePath = base::utils::WStringToUTF8(path);
   if (running != context.runningDownloads.end())
-    running->fileName = download_record::LastPathComponent(base::utils::WStringToUTF8(path));
+    running->fileName = download_record::LastPathComponent(savePath);
+  // Listed before the engine makes its partial file, so no crash can leave one unlisted.
+  context.unfinishedDownloads.push_back(savePath);
+  context.saveUnfinishedDownloads();
   callback->Continue(path, false);
 }
 
@@ -119,6 +133,7 @@ void Updated(BrowserContextImplPrivate& context, CefRefPtr<CefBrowser> browser,
       const int32_t nID = download_record::NextRecordId(context.downloadedInfos);
       context.downloadedInfos.push_back(download_record::RecordFromJson(nID, json));
       context.flushDownloadInfo();
+      removeUnfinished(context, json["savePath"].asString());
       json["nID"] = nID;
       for (const CefRefPtr<CefFrame>& page : pages)
         downloads_page::Call(page, downloads_page::kUpdateDownloadedJsonArry, json);

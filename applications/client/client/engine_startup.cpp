@@ -31,7 +31,7 @@ bool isPlainLanguageTag(const std::string& text) {
 }  // namespace
 
 std::string ReadLanguage() {
-  const std::string path = base::utils::GetAppDataDirector() + "/client/config.ini";
+  const std::string path = base::utils::ConfigFilePath();
   base::files::IniFile settings(path);
   std::string language;
   settings.GetStringValueOrDefault("default", "language", &language, kDefaultLanguage);

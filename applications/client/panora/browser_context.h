@@ -16,8 +16,12 @@ class BrowserContext {
  public:
   virtual ~BrowserContext() = default;
 
-  // Asks every window to close; the loop ends once the last one is gone.
+  // Asks every window to close; the loop ends once the last one is gone. With downloads running
+  // or paused, the topmost window asks the user first, and nothing closes if the answer is no.
   virtual void QuitApplication() = 0;
+  // Whether the window may close at the user's request: false when it is the last window, downloads
+  // are running or paused, and the user, asked by that window, keeps them.
+  virtual bool MayCloseView(unsigned long /*view*/) { return true; }
   // Opens a window (loading `url` unless empty) and returns its handle.
   virtual unsigned long AddNewView(std::wstring url) = 0;
   // Destroys the window; quits the engine's loop when it was the last. Unknown handles are ignored.

@@ -25,6 +25,8 @@ class BrowserView {
 
   // Closes the window as its close button does.
   virtual void OnCloseView() = 0;
+  // Asks the user whether to quit although `count` downloads are running or paused; true to quit.
+  virtual bool ConfirmQuitWithDownloads(int /*count*/) { return true; }
   // X11 id of the top-level window.
   virtual unsigned long GetViewHandle() = 0;
   // X11 id of the page area's container, the parent of every page's native window.
@@ -43,7 +45,8 @@ class BrowserView {
   virtual std::string GetThemeName() = 0;
   // The user settings as JSON text.
   virtual std::string GetSettingsItems() = 0;
-  // Stores the home page or the language; false for any other name.
+  // Stores the home page or the language; false for any other name and when config.ini could not
+  // be written.
   virtual bool SetSettingsItem(std::string name, std::string value) = 0;
   // 1: compact sign-in layout, 2: compact 400 x 400 layout, anything else: the full layout.
   virtual void SetWindowState(int state) = 0;

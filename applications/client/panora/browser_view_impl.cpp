@@ -364,6 +364,10 @@ void BrowserViewImpl::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
+  if (!d->context->MayCloseView(winId())) {
+    event->ignore();
+    return;
+  }
   // The window goes once the engine has closed every page.
   event->ignore();
   d->tabs->closeAllTabs();
@@ -372,6 +376,18 @@ void BrowserViewImpl::closeEvent(QCloseEvent* event) {
 // ---- Identity ----
 
 void BrowserViewImpl::OnCloseView() { close(); }
+
+bool BrowserViewImpl::ConfirmQuitWithDownloads(int count) {
+  Translator* translator = Translator::getInstance();
+  int result = 0;
+  MessageDialog question(
+      &result, translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_QUIT_TITLE"),
+      translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_QUIT_CONTENT").arg(count),
+      translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_QUIT_BTN_YES"),
+      translator->Translate("BROWSER_VIEW_MESSAGE_DIALOG_QUIT_BTN_NO"), this);
+  question.exec();
+  return result == 1;
+}
 
 unsigned long BrowserViewImpl::GetViewHandle() { return winId(); }
 
@@ -470,25 +486,24 @@ bool BrowserViewImpl::OnKeyboardEmitted(scoped_refptr<CefBrowser> browser,
 void BrowserViewImpl::OnGotFocus(scoped_refptr<CefBrowser>) { d->pageEvents->pageTookFocus(); }
 
 int BrowserViewImpl::OnSelectClientCertificate(
-    scoped_refptr<CefBrowser>, bool, const CefString&, int,
+    scoped_refptr<CefBrowser> browser, bool, const CefString&, int,
     const std::vector<scoped_refptr<CefX509Certificate>>& certificates) {
-  return d->pageEvents->selectClientCertificate(certificates);
+  return d->pageEvents->selectClientCertificate(browser, certificates);
 }
 
 bool BrowserViewImpl::OnJSDialog(scoped_refptr<CefBrowser> browser, const CefString& originUrl,
                                  cef_jsdialog_type_t type, const CefString& messageText,
                                  const CefString& defaultPromptText,
-                                 scoped_refptr<CefJSDialogCallback> callback,
-                                 bool& suppressMessage) {
+                                 scoped_refptr<CefJSDialogCallback> callback, bool&) {
   return d->pageEvents->runJSDialog(browser, originUrl, type, messageText, defaultPromptText,
-                                    callback, suppressMessage);
+                                    callback);
 }
 
-bool BrowserViewImpl::OnFileDialog(scoped_refptr<CefBrowser>, cef_file_dialog_mode_t mode,
+bool BrowserViewImpl::OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,
                                    const CefString&, const CefString& defaultFilePath,
                                    const std::vector<CefString>&,
                                    scoped_refptr<CefFileDialogCallback> callback) {
-  return d->pageEvents->runFileDialog(mode, defaultFilePath, callback);
+  return d->pageEvents->runFileDialog(browser, mode, defaultFilePath, callback);
 }
 
 // ---- Window services ----
@@ -526,14 +541,8 @@ std::string BrowserViewImpl::GetSettingsItems() {
 }
 
 bool BrowserViewImpl::SetSettingsItem(std::string name, std::string value) {
-  if (name == "homepage") {
-    d->settings->SetHomePage(fromUtf8(value));
-    return true;
-  }
-  if (name == "language") {
-    d->settings->SetLanguage(fromUtf8(value));
-    return true;
-  }
+  if (name == "homepage") return d->settings->SetHomePage(fromUtf8(value));
+  if (name == "language") return d->settings->SetLanguage(fromUtf8(value));
   return false;
 }
 

@@ -51,6 +51,7 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
 
   // BrowserView
   void OnCloseView() override;
+  bool ConfirmQuitWithDownloads(int count) override;
   unsigned long GetViewHandle() override;
   unsigned long GetContanierHandle() override;
   void LoadUrl(std::wstring url) override;

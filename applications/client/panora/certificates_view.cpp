@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include "applications/client/panora/plain_text.h"
 #include "applications/client/panora/translator.h"
 #include "platform/cef_string.h"
 #include "platform/cef_x509_cert_principal.h"
@@ -78,7 +79,7 @@ CertificatesView::CertificatesView(
                               : QString::fromStdU16String(organisations.front().ToString16());
 
     QListWidgetItem* item = new QListWidgetItem(rowText(name, organisation), d->list);
-    item->setToolTip(name);
+    item->setToolTip(plainToolTip(name));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     item->setTextAlignment(Qt::AlignCenter);
     item->setForeground(QBrush(Qt::black));

@@ -17,6 +17,8 @@ constexpr int kHeight = 180;
 QLabel* label(const char* name, QWidget* parent) {
   QLabel* result = new QLabel(parent);
   result->setObjectName(QString::fromLatin1(name));
+  // Its fields show what a page's address and its connection say: never as markup.
+  result->setTextFormat(Qt::PlainText);
   return result;
 }
 

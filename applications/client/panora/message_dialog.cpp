@@ -159,6 +159,8 @@ void MessageDialog::initUi() {
   icon->setFixedSize(32, 32);
   d->infoLabel = new QLabel(this);
   d->infoLabel->setObjectName(QStringLiteral("label_info"));
+  // Longer notices (the quit question) wrap inside the fixed size.
+  d->infoLabel->setWordWrap(true);
   QHBoxLayout* contentLayout = new QHBoxLayout;
   contentLayout->setContentsMargins(0, 0, 0, 0);
   contentLayout->addStretch();

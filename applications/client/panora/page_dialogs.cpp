@@ -4,14 +4,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include "applications/client/panora/certificates_view.h"
+#include "applications/client/panora/page_question_dialog.h"
 #include "applications/client/panora/translator.h"
 
 namespace page_dialogs {
@@ -29,78 +28,86 @@ QString translate(const char* key) {
 // Names the page whose dialog a widget is.
 const char kPageProperty[] = "panora_page_dialog_of";
 
-// Runs a page's dialog to its answer, blocking input to its owner only.
-int runForPage(QDialog& dialog, int browserId) {
-  dialog.setProperty(kPageProperty, browserId);
-  dialog.setWindowModality(Qt::WindowModal);
-  return dialog.exec();
+std::vector<QDialog*> openDialogsOf(int browserId) {
+  std::vector<QDialog*> open;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    QDialog* dialog = qobject_cast<QDialog*>(widget);
+    const QVariant page = widget->property(kPageProperty);
+    if (dialog && dialog->isVisible() && page.isValid() && page.toInt() == browserId)
+      open.push_back(dialog);
+  }
+  return open;
+}
+
+// How many dialogs hold a page's widget.
+const char kHoldsProperty[] = "panora_page_dialogs_waiting";
+
+// Keeps the page's widget from input until the dialog is gone, however it goes.
+void holdPage(const QPointer<QWidget>& page, QDialog* dialog) {
+  if (!page)
+    return;
+  page->setProperty(kHoldsProperty, page->property(kHoldsProperty).toInt() + 1);
+  page->setEnabled(false);
+  QObject::connect(dialog, &QObject::destroyed, page, [page] {
+    const int holds = page->property(kHoldsProperty).toInt() - 1;
+    page->setProperty(kHoldsProperty, holds);
+    if (holds <= 0)
+      page->setEnabled(true);
+  });
+}
+
+// A chooser's caption, naming the tab when it is not in front.
+QString captionFor(const DialogPlace& place, const char* key) {
+  const QString caption = translate(key);
+  return place.backgroundTab.isEmpty() ? caption : caption + QStringLiteral(" \u2014 ") +
+                                                       place.backgroundTab;
 }
 
 }  // namespace
 
-bool RunJSDialog(QWidget* owner, int browserId, const CefString& originUrl,
-                 cef_jsdialog_type_t type, const CefString& messageText,
-                 const CefString& defaultPromptText,
-                 const scoped_refptr<CefJSDialogCallback>& callback, bool& suppressMessage) {
-  const QString title = toQString(originUrl);
-  const QString message = toQString(messageText);
-  switch (type) {
-    case JSDIALOGTYPE_ALERT: {
-      QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Close, owner);
-      box.setDefaultButton(QMessageBox::Close);
-      runForPage(box, browserId);
-      suppressMessage = true;
-      return false;
-    }
-    case JSDIALOGTYPE_CONFIRM: {
-      QMessageBox box(QMessageBox::Question, title, message, QMessageBox::Yes | QMessageBox::No,
-                      owner);
-      box.setDefaultButton(QMessageBox::No);
-      const bool yes = runForPage(box, browserId) == QMessageBox::Yes;
-      callback->Continue(yes, CefString());
-      suppressMessage = false;
-      return true;
-    }
-    case JSDIALOGTYPE_PROMPT: {
-      QInputDialog input(owner);
-      input.setWindowTitle(title);
-      input.setLabelText(message);
-      input.setInputMode(QInputDialog::TextInput);
-      input.setTextEchoMode(QLineEdit::Normal);
-      input.setTextValue(toQString(defaultPromptText));
-      const bool accepted = runForPage(input, browserId) == QDialog::Accepted;
-      callback->Continue(accepted, CefString(accepted ? input.textValue().toStdU16String()
-                                                      : std::u16string()));
-      return true;
-    }
-  }
-  return false;
+void ShowJSDialog(const DialogPlace& place, int browserId, const CefString& originUrl,
+                  cef_jsdialog_type_t type, const CefString& messageText,
+                  const CefString& defaultPromptText,
+                  const scoped_refptr<CefJSDialogCallback>& callback) {
+  PageQuestionDialog* dialog =
+      new PageQuestionDialog(type, toQString(originUrl), toQString(messageText),
+                             toQString(defaultPromptText), place.backgroundTab, place.window);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setProperty(kPageProperty, browserId);
+  // Not modal: the window and its other tabs go on. The page is held instead, so that nothing
+  // the user does in it waits behind the question.
+  holdPage(place.page, dialog);
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog, type, callback](int result) {
+    const bool accepted = result == QDialog::Accepted;
+    // An alert has only one answer.
+    callback->Continue(type == JSDIALOGTYPE_ALERT || accepted,
+                       accepted ? dialog->text().toStdU16String() : std::u16string());
+  });
+  dialog->show();
 }
 
 void EndJSDialogs(int browserId) {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    QDialog* dialog = qobject_cast<QDialog*>(widget);
-    const QVariant page = widget->property(kPageProperty);
-    if (dialog && page.isValid() && page.toInt() == browserId)
-      dialog->reject();
-  }
+  for (QDialog* dialog : openDialogsOf(browserId))
+    dialog->reject();
 }
 
-bool RunFileDialog(QWidget* window, cef_file_dialog_mode_t mode, const CefString& defaultFilePath,
+bool RunFileDialog(const DialogPlace& place, cef_file_dialog_mode_t mode,
+                   const CefString& defaultFilePath,
                    const scoped_refptr<CefFileDialogCallback>& callback) {
+  QWidget* window = place.window;
   QStringList chosen;
   switch (mode) {
     case FILE_DIALOG_OPEN:
       chosen << QFileDialog::getOpenFileName(
-          window, translate("BROWSER_VIEW_FILE_DIALOG_OPEN_TITLE"), QString(), QString());
+          window, captionFor(place, "BROWSER_VIEW_FILE_DIALOG_OPEN_TITLE"), QString(), QString());
       break;
     case FILE_DIALOG_OPEN_MULTIPLE:
       chosen = QFileDialog::getOpenFileNames(
-          window, translate("BROWSER_VIEW_FILE_DIALOG_OPEN_MULTIPLE_TITLE"), QString(), QString());
+          window, captionFor(place, "BROWSER_VIEW_FILE_DIALOG_OPEN_MULTIPLE_TITLE"), QString(), QString());
       break;
     case FILE_DIALOG_OPEN_FOLDER:
       chosen << QFileDialog::getExistingDirectory(
-          window, translate("BROWSER_VIEW_FILE_DIALOG_OPEN_FOLDER_TITLE"), QString(),
+          window, captionFor(place, "BROWSER_VIEW_FILE_DIALOG_OPEN_FOLDER_TITLE"), QString(),
           QFileDialog::ShowDirsOnly);
       break;
     case FILE_DIALOG_SAVE:
@@ -128,9 +135,11 @@ bool RunFileDialog(QWidget* window, cef_file_dialog_mode_t mode, const CefString
   return true;
 }
 
-int RunCertificateChooser(const std::vector<scoped_refptr<CefX509Certificate>>& certificates) {
+int RunCertificateChooser(const DialogPlace& place,
+                          const std::vector<scoped_refptr<CefX509Certificate>>& certificates) {
   int result = -1;
-  CertificatesView* view = new CertificatesView(certificates, &result);
+  CertificatesView* view = new CertificatesView(certificates, &result, place.window);
+  view->setWindowTitle(captionFor(place, "CERTIFICATES_VIEW_TITLE"));
   view->exec();
   return result;
 }

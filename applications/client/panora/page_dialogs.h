@@ -1,6 +1,10 @@
 #ifndef APPLICATIONS_CLIENT_PANORA_PAGE_DIALOGS_H_
 #define APPLICATIONS_CLIENT_PANORA_PAGE_DIALOGS_H_
 
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
 #include <vector>
 
 #include "platform/cef_file_dialog_callback.h"
@@ -10,31 +14,41 @@
 #include "platform/cef_types.h"
 #include "platform/cef_x509_certificate.h"
 
-class QWidget;
-
-// The modal dialogs a page asks its window for. Each runs to the user's answer before it returns,
-// so the engine event that asked waits for it.
+// The dialogs a page asks its window for.
 namespace page_dialogs {
 
-// Alert, confirm or prompt of the page `browserId`, titled with the page's origin and modal to
-// `owner` only (the page's own window where there is one), so that the rest of the browser
-// keeps working. Returns whether the callback answers the page; an alert is only shown, and
-// asks the engine to suppress its own.
-bool RunJSDialog(QWidget* owner, int browserId, const CefString& originUrl,
-                 cef_jsdialog_type_t type, const CefString& messageText,
-                 const CefString& defaultPromptText,
-                 const scoped_refptr<CefJSDialogCallback>& callback, bool& suppressMessage);
+// Where a page's dialog belongs: it stands above (is transient for) the browser window that
+// holds the page, never blocks that window, and names the page's tab when the tab is not in
+// front.
+struct DialogPlace {
+  QWidget* window = nullptr;
+  // The page's own widget, held while its alert, confirm or prompt waits; null when the page
+  // lives elsewhere.
+  QPointer<QWidget> page;
+  // The tab's title when it is not the tab in front; empty otherwise.
+  QString backgroundTab;
+};
+
+// Shows the alert, confirm or prompt of the page `browserId`, titled with the page's origin,
+// and returns at once: the answer goes to the callback when the user gives it (an alert is
+// answered once closed). Only the page itself waits for it.
+void ShowJSDialog(const DialogPlace& place, int browserId, const CefString& originUrl,
+                  cef_jsdialog_type_t type, const CefString& messageText,
+                  const CefString& defaultPromptText,
+                  const scoped_refptr<CefJSDialogCallback>& callback);
 
 // Ends the open dialogs of the page `browserId` as cancelled: its tab or window is closing.
 void EndJSDialogs(int browserId);
 
 // The file or folder chooser of the mode. The chosen paths go to the callback; a cancelled
 // chooser leaves the callback unanswered. Always returns true.
-bool RunFileDialog(QWidget* window, cef_file_dialog_mode_t mode, const CefString& defaultFilePath,
+bool RunFileDialog(const DialogPlace& place, cef_file_dialog_mode_t mode,
+                   const CefString& defaultFilePath,
                    const scoped_refptr<CefFileDialogCallback>& callback);
 
 // The index of the certificate the user chose, or -1.
-int RunCertificateChooser(const std::vector<scoped_refptr<CefX509Certificate>>& certificates);
+int RunCertificateChooser(const DialogPlace& place,
+                          const std::vector<scoped_refptr<CefX509Certificate>>& certificates);
 
 }  // namespace page_dialogs
 

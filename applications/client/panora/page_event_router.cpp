@@ -203,27 +203,37 @@ bool PageEventRouter::keyPressed(const scoped_refptr<CefBrowser>& browser,
 
 void PageEventRouter::pageTookFocus() { d->address->pageTookFocus(); }
 
+page_dialogs::DialogPlace PageEventRouter::dialogPlace(
+    const scoped_refptr<CefBrowser>& browser) const {
+  page_dialogs::DialogPlace place;
+  place.window = d->window;
+  if (!browser) return place;
+  const int id = browser->GetIdentifier();
+  scoped_refptr<CefBrowserHost> host = browser->GetHost();
+  place.page = host ? QWidget::find(static_cast<WId>(host->GetWindowHandle())) : nullptr;
+  const TabRecord* tab = d->tabs->find(id);
+  if (tab && !d->tabs->isCurrent(id)) place.backgroundTab = QString::fromStdWString(tab->page.title);
+  return place;
+}
+
 int PageEventRouter::selectClientCertificate(
+    const scoped_refptr<CefBrowser>& browser,
     const std::vector<scoped_refptr<CefX509Certificate>>& certificates) {
-  return page_dialogs::RunCertificateChooser(certificates);
+  return page_dialogs::RunCertificateChooser(dialogPlace(browser), certificates);
 }
 
 bool PageEventRouter::runJSDialog(const scoped_refptr<CefBrowser>& browser,
                                   const CefString& originUrl, cef_jsdialog_type_t type,
                                   const CefString& messageText, const CefString& defaultPromptText,
-                                  const scoped_refptr<CefJSDialogCallback>& callback,
-                                  bool& suppressMessage) {
+                                  const scoped_refptr<CefJSDialogCallback>& callback) {
   if (!browser) return false;
-  // The page's own window, when it lives in this process: its dialog then blocks that page
-  // only, and the tab bar, the window's buttons and its shortcuts keep working.
-  scoped_refptr<CefBrowserHost> host = browser->GetHost();
-  QWidget* page = host ? QWidget::find(static_cast<WId>(host->GetWindowHandle())) : nullptr;
-  return page_dialogs::RunJSDialog(page ? page : d->window, browser->GetIdentifier(), originUrl,
-                                   type, messageText, defaultPromptText, callback,
-                                   suppressMessage);
+  page_dialogs::ShowJSDialog(dialogPlace(browser), browser->GetIdentifier(), originUrl, type,
+                             messageText, defaultPromptText, callback);
+  return true;
 }
 
-bool PageEventRouter::runFileDialog(cef_file_dialog_mode_t mode, const CefString& defaultFilePath,
+bool PageEventRouter::runFileDialog(const scoped_refptr<CefBrowser>& browser,
+                                    cef_file_dialog_mode_t mode, const CefString& defaultFilePath,
                                     const scoped_refptr<CefFileDialogCallback>& callback) {
-  return page_dialogs::RunFileDialog(d->window, mode, defaultFilePath, callback);
+  return page_dialogs::RunFileDialog(dialogPlace(browser), mode, defaultFilePath, callback);
 }

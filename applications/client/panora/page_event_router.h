@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "applications/client/panora/page_dialogs.h"
 #include "platform/cef_ref_ptr.h"
 #include "platform/cef_string.h"
 #include "platform/cef_types.h"
@@ -54,12 +55,16 @@ class PageEventRouter : public QObject {
   bool keyPressed(const scoped_refptr<CefBrowser>& browser, const CefKeyEvent& event);
   void pageTookFocus();
 
-  int selectClientCertificate(const std::vector<scoped_refptr<CefX509Certificate>>& certificates);
+  // The page's dialogs stand above this window and name the page's tab when it is not in front.
+  int selectClientCertificate(const scoped_refptr<CefBrowser>& browser,
+                              const std::vector<scoped_refptr<CefX509Certificate>>& certificates);
+  // Shows the dialog and returns at once; the callback takes the user's answer.
   bool runJSDialog(const scoped_refptr<CefBrowser>& browser, const CefString& originUrl,
                    cef_jsdialog_type_t type, const CefString& messageText,
                    const CefString& defaultPromptText,
-                   const scoped_refptr<CefJSDialogCallback>& callback, bool& suppressMessage);
-  bool runFileDialog(cef_file_dialog_mode_t mode, const CefString& defaultFilePath,
+                   const scoped_refptr<CefJSDialogCallback>& callback);
+  bool runFileDialog(const scoped_refptr<CefBrowser>& browser, cef_file_dialog_mode_t mode,
+                     const CefString& defaultFilePath,
                      const scoped_refptr<CefFileDialogCallback>& callback);
 
  signals:
@@ -69,6 +74,7 @@ class PageEventRouter : public QObject {
 
  private:
   void showTitle(const TabRecord& tab);
+  page_dialogs::DialogPlace dialogPlace(const scoped_refptr<CefBrowser>& browser) const;
   // Takes the page's security state again and shows it when the page is the tab in front.
   void refreshSecurityBadge(int browserId, const scoped_refptr<CefBrowserHost>& host);
   // The keyboard is with the window or one of its pages.

@@ -7,11 +7,19 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <string>
+
+#include "base/atomic_file.h"
+#include "base/file_util.h"
 
 namespace {
 
@@ -22,9 +30,20 @@ const char kLanguageKey[] = "/default/language";
 const char kZoomLevelKey[] = "/default/zoom_level";
 
 QString configFilePath() {
-  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-  QDir().mkpath(dir);
-  return dir + QStringLiteral("/config.ini");
+  return QString::fromStdString(base::utils::ConfigFilePath());
+}
+
+// Why nothing can be written in `directory`: what the system says when a file is made there.
+QString writeFailureReason(const QString& directory) {
+  if (!QDir().mkpath(directory))
+    return QStringLiteral("cannot create the directory ") + directory;
+  const QByteArray probe = QFile::encodeName(directory + QStringLiteral("/.config.ini-probe"));
+  const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return QString::fromLocal8Bit(std::strerror(errno));
+  ::close(fd);
+  ::unlink(probe.constData());
+  return QStringLiteral("the file cannot be written");
 }
 
 // First start: put the built-in defaults in place. An existing file is the user's and stays.
@@ -36,27 +55,25 @@ void copyDefaultConfig(const QString& configPath) {
   }
   if (QFile::exists(configPath))
     return;
-  QDir().mkpath(QFileInfo(configPath).absolutePath());
   QFile source(resourcePath);
   if (!source.open(QIODevice::ReadOnly)) {
     qWarning() << "Failed to open source file for reading:" << resourcePath;
     return;
   }
-  QFile destination(configPath);
-  if (!destination.open(QIODevice::WriteOnly)) {
-    qWarning() << "Failed to open destination file for writing:" << configPath;
-    return;
-  }
-  // The text streams drop the byte-order mark and keep the CR LF line ends.
+  // The text stream drops the byte-order mark; the CR LF line ends stay.
   QTextStream in(&source);
   in.setCodec("UTF-8");
-  QTextStream out(&destination);
-  out.setCodec("UTF-8");
-  out << in.readAll();
-  out.flush();
-  destination.close();
-  source.close();
-  qDebug() << "Configuration file copied to:" << configPath;
+  const QString directory = QFileInfo(configPath).absolutePath();
+  std::string problem;
+  if (!QDir().mkpath(directory)) {
+    problem = "cannot create the directory " + directory.toStdString();
+  } else if (base::files::WriteFileAtomically(configPath.toStdString(),
+                                                in.readAll().toStdString(), &problem)) {
+    qDebug() << "Configuration file copied to:" << configPath;
+    return;
+  }
+  qWarning().noquote() << "config.ini: the built-in settings were not copied to" << configPath
+                       << "-" << QString::fromStdString(problem);
 }
 
 bool isText(const QVariant& value) { return value.userType() == QMetaType::QString; }
@@ -112,6 +129,21 @@ class SettingsPrivate {
     return builtInDefault(key);
   }
 
+  // Sets the key and writes the file at once: a settings object of its own, so an earlier
+  // failure of the shared one never colours this result.
+  bool write(const char* key, const QVariant& value) {
+    const QString path = settings.fileName();
+    QSettings writer(path, QSettings::IniFormat);
+    writer.setValue(QString::fromLatin1(key), value);
+    writer.sync();
+    if (writer.status() == QSettings::NoError)
+      return true;
+    const QString keyName = QString::fromLatin1(key).section(QLatin1Char('/'), -1);
+    qWarning().noquote() << "config.ini: the setting" << keyName << "was not saved to" << path
+                         << "-" << writeFailureReason(QFileInfo(path).absolutePath());
+    return false;
+  }
+
   QSettings settings;
 
  private:
@@ -140,32 +172,32 @@ QString Settings::GetHomePage() const {
   return d->read(kHomePageKey, usableHomePage).toString();
 }
 
-void Settings::SetHomePage(const QString& homePage) {
-  d->settings.setValue(kHomePageKey, homePage);
+bool Settings::SetHomePage(const QString& homePage) {
+  return d->write(kHomePageKey, homePage);
 }
 
 QString Settings::GetTheme() const {
   return d->read(kThemeKey, usableTheme).toString();
 }
 
-void Settings::SetTheme(const QString& theme) {
-  d->settings.setValue(kThemeKey, theme);
+bool Settings::SetTheme(const QString& theme) {
+  return d->write(kThemeKey, theme);
 }
 
 QString Settings::GetLanguage() const {
   return d->read(kLanguageKey, usableLanguage).toString();
 }
 
-void Settings::SetLanguage(const QString& language) {
-  d->settings.setValue(kLanguageKey, language);
+bool Settings::SetLanguage(const QString& language) {
+  return d->write(kLanguageKey, language);
 }
 
 double Settings::GetZoomLevel() const {
   return d->read(kZoomLevelKey, usableZoomLevel).toDouble();
 }
 
-void Settings::SetZoomLevel(double zoomLevel) {
-  d->settings.setValue(kZoomLevelKey, zoomLevel);
+bool Settings::SetZoomLevel(double zoomLevel) {
+  return d->write(kZoomLevelKey, zoomLevel);
 }
 
 void Settings::InitStyle() {

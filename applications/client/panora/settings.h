@@ -20,14 +20,16 @@ class Settings : public QObject {
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
 
+  // The setters write config.ini at once. False, with a warning naming the file and the reason,
+  // when it could not be written; the value then holds only until the program ends.
   QString GetHomePage() const;
-  void SetHomePage(const QString& homePage);
+  bool SetHomePage(const QString& homePage);
   QString GetTheme() const;
-  void SetTheme(const QString& theme);
+  bool SetTheme(const QString& theme);
   QString GetLanguage() const;
-  void SetLanguage(const QString& language);
+  bool SetLanguage(const QString& language);
   double GetZoomLevel() const;
-  void SetZoomLevel(double zoomLevel);
+  bool SetZoomLevel(double zoomLevel);
 
   // Installs the current theme's style sheet for the whole application.
   void InitStyle();

@@ -18,6 +18,8 @@
 #include "applications/client/panora/browser_tab_bar.h"
 #include "applications/client/panora/embed_window.h"
 #include "applications/client/panora/page_dialogs.h"
+#include "applications/client/panora/plain_text.h"
+#include "applications/client/panora/screen_fit.h"
 #include "applications/client/panora/tab_record.h"
 #include "applications/client/panora/translator.h"
 #include "platform/cef_browser.h"
@@ -246,7 +248,7 @@ void TabController::showTitle(int browserId, const std::wstring& title) {
   if (title.empty()) return;
   const QString text = QString::fromStdWString(title);
   d->strip->setTabText(index, text);
-  d->strip->setTabToolTip(index, text);
+  d->strip->setTabToolTip(index, plainToolTip(text));
 }
 
 void TabController::setAddress(int browserId, const std::wstring& url) {
@@ -326,7 +328,7 @@ void TabController::attach(const BrowserInfo& info) {
     d->context->DelPage(info.browserId);
     return;
   }
-  if (d->strip->count() == 0) d->window->move(QCursor::pos());
+  if (d->strip->count() == 0) screen_fit::placeAt(d->window, QCursor::pos());
   page->setParent(d->pageArea);
 
   // A page this window already shows (never expected) must not leave a stale tab behind.
@@ -341,7 +343,7 @@ void TabController::attach(const BrowserInfo& info) {
   if (index != -1) {
     const QString title = QString::fromStdWString(info.title);
     d->strip->setTabText(index, title);
-    d->strip->setTabToolTip(index, title);
+    d->strip->setTabToolTip(index, plainToolTip(title));
     selectTab(index);
   }
   QWidget* window = d->window;

@@ -1,0 +1,97 @@
+#include "applications/client/panora/page_question_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "applications/client/panora/translator.h"
+
+namespace {
+
+// Of the screen's free area, the most a page's dialog may take.
+constexpr double kScreenShare = 0.8;
+// A tab's title is cut to this many pixels; a message wraps no narrower than this.
+constexpr int kTabTitleWidth = 360;
+constexpr int kLeastWidth = 420;
+
+QLabel* plainLabel(const QString& text, const char* name, QWidget* parent) {
+  QLabel* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  return label;
+}
+
+QDialogButtonBox::StandardButtons buttonsOf(cef_jsdialog_type_t type) {
+  switch (type) {
+    case JSDIALOGTYPE_CONFIRM:
+      return QDialogButtonBox::Yes | QDialogButtonBox::No;
+    case JSDIALOGTYPE_PROMPT:
+      return QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    case JSDIALOGTYPE_ALERT:
+      break;
+  }
+  return QDialogButtonBox::Close;
+}
+
+}  // namespace
+
+PageQuestionDialog::PageQuestionDialog(cef_jsdialog_type_t type, const QString& origin,
+                                       const QString& message, const QString& defaultText,
+                                       const QString& backgroundTab, QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(origin);
+  QVBoxLayout* layout = new QVBoxLayout(this);
+  if (!backgroundTab.isEmpty()) {
+    QLabel* tab = plainLabel(QString(), "page_dialog_tab", this);
+    const QString title = tab->fontMetrics().elidedText(backgroundTab, Qt::ElideMiddle,
+                                                        kTabTitleWidth);
+    tab->setText(Translator::getInstance()
+                     ->Translate(QStringLiteral("PAGE_DIALOG_FROM_TAB"))
+                     .arg(title));
+    layout->addWidget(tab);
+  }
+  QLabel* text = plainLabel(message, "page_dialog_message", this);
+  text->setWordWrap(true);
+  text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QScrollArea* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("page_dialog_scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(text);
+  layout->addWidget(scroll, 1);
+  if (type == JSDIALOGTYPE_PROMPT) {
+    field_ = new QLineEdit(defaultText, this);
+    field_->selectAll();
+    layout->addWidget(field_);
+  }
+  QDialogButtonBox* buttons = new QDialogButtonBox(buttonsOf(type), this);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton* button) {
+    const QDialogButtonBox::ButtonRole role = buttons->buttonRole(button);
+    done(role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole ? Accepted
+                                                                                     : Rejected);
+  });
+  // A confirm that the user only dismisses says no.
+  if (type == JSDIALOGTYPE_CONFIRM)
+    buttons->button(QDialogButtonBox::No)->setDefault(true);
+  fitScreen();
+}
+
+QString PageQuestionDialog::text() const { return field_ ? field_->text() : QString(); }
+
+void PageQuestionDialog::fitScreen() {
+  QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  const QSize most = screen->availableGeometry().size() * kScreenShare;
+  setMaximumSize(most);
+  setMinimumWidth(qMin(kLeastWidth, most.width()));
+  resize(sizeHint().expandedTo(minimumSize()).boundedTo(most));
+}
