@@ -23,8 +23,11 @@ void EngineBrowserHost::SetFocus(bool focus) {
   if (focus) {
     // The native window must hold the X input focus before Qt hands focus to the page: asked of
     // the window manager, or given directly where a manager ignores windows it does not manage.
-    view->activateWindow();
-    if (EngineContext* context = EngineContext::instance()) context->focusRouter().focusPage(view);
+    // A hidden page's window, kept off the screen, is left alone: Qt would count it as focused.
+    if (view->isVisible()) {
+      view->activateWindow();
+      if (EngineContext* context = EngineContext::instance()) context->focusRouter().focusPage(view);
+    }
     target->setFocus(Qt::OtherFocusReason);
   } else
     target->clearFocus();

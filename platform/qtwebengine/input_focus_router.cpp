@@ -32,9 +32,8 @@ void InputFocusRouter::addPageView(QWidget* view) {
 }
 
 void InputFocusRouter::focusPage(QWidget* view) {
-  // Asked of the X server even where Qt still counts the view's window as focused: a window
-  // hidden and shown again has lost the X focus meanwhile.
-  if (QGuiApplication::focusWindow() && view) setInputFocus(view);
+  if (QGuiApplication::focusWindow() && view && view->windowHandle() != QGuiApplication::focusWindow())
+    setInputFocus(view);
 }
 
 bool InputFocusRouter::isPageView(const QWidget* window) const {

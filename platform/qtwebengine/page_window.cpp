@@ -57,7 +57,7 @@ void PageWindow::hide() {
 }
 
 void PageWindow::releaseImage() {
-  // The image shared with the X server, as large as the window: its last frame.
+  // The image is shared with the X server and as large as the window.
   if (view_ && !view_->isVisible())
     if (QBackingStore* store = view_->backingStore()) store->resize(kReleasedImageSize);
 }

@@ -17,9 +17,9 @@ namespace vesk {
 // The native windows of one page. The handle is a light window that never paints: the program
 // knows the page by it, moves it between its windows and finds it as a widget (the owner of the
 // page's dialogs). The view's own window lives inside the handle from the page's first showing
-// on. A hidden page keeps its view's image, the last frame it showed, for a while, so that
-// switching back shows it at once; after `imageKept` hidden the image goes, and the page's next
-// showing waits for the engine's next frame instead.
+// on. A hidden page keeps that window and its image for a while, so a page shown again soon
+// paints without making them anew; after `imageKept` hidden the image, as large as the window,
+// goes, and the page's next showing makes it again.
 class PageWindow {
  public:
   static constexpr std::chrono::milliseconds kImageKept{60000};

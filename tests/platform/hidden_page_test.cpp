@@ -1,6 +1,6 @@
 // A hidden page's windows are off the screen, and shown again the page paints and takes the keys
-// typed on the X server; a hidden view keeps the image of its last frame for a while, then gives
-// it up. Real engine, own X server.
+// typed on the X server; a hidden view keeps its window's image for a while, then gives it up.
+// Real engine, own X server.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -147,7 +147,7 @@ TEST_F(HiddenPageTest, HiddenPageLeavesTheScreenAndComesBackPaintedAndTakingKeys
   EXPECT_TRUE(QTest::qWaitFor([&] { return xChildren(container.winId()).empty(); }, 10000));
 }
 
-TEST_F(HiddenPageTest, HiddenViewKeepsItsLastFrameForAWhileThenGivesItsImageUp) {
+TEST_F(HiddenPageTest, HiddenViewKeepsItsImageForAWhileThenGivesItUp) {
   auto view = std::make_unique<vesk::PageView>();
   bool loaded = false;
   QObject::connect(view.get(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
