@@ -4,7 +4,6 @@
 #include <signal.h>
 
 #include <QProcessEnvironment>
-#include <QTcpServer>
 
 #include <functional>
 
@@ -27,13 +26,8 @@ const QPoint kForwardButton(60, 58);
 const QPoint kReloadButton(94, 58);
 const QRect kBadge(150, 46, 120, 24);
 
-// A port on 127.0.0.1 that nothing listens on.
 QString refusedHttpsAddress() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost);
-  const quint16 port = probe.serverPort();
-  probe.close();
-  return QStringLiteral("https://127.0.0.1:%1/").arg(port);
+  return QStringLiteral("https://127.0.0.1:%1/").arg(test::closedLoopbackPort());
 }
 
 // The secure badge's blue (#007bff) and its antialiased edges on the white field; the other

@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QString>
-#include <QTcpServer>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
@@ -29,13 +28,8 @@
 
 namespace {
 
-// A port on 127.0.0.1 that nothing listens on.
 QString closedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost);
-  const quint16 port = probe.serverPort();
-  probe.close();
-  return QStringLiteral("https://127.0.0.1:%1/").arg(port);
+  return QStringLiteral("https://127.0.0.1:%1/").arg(test::closedLoopbackPort());
 }
 
 // Reads the page's security state the moment each address is reported, as a window does, and

@@ -133,6 +133,14 @@ void LocalHttpServer::Private::reply(QTcpSocket* socket, const QByteArray& reque
   sendChunks(QPointer<QTcpSocket>(socket), response.body, chunk, response.chunkDelayMs);
 }
 
+quint16 closedLoopbackPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost);
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return port;
+}
+
 LocalHttpServer::LocalHttpServer() : d(new Private) {}
 
 LocalHttpServer::~LocalHttpServer() {

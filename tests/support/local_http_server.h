@@ -62,6 +62,9 @@ class LocalHttpServer {
   std::unique_ptr<Private> d;
 };
 
+// A port on 127.0.0.1 that nothing listens on, for loads that must be refused.
+quint16 closedLoopbackPort();
+
 }  // namespace test
 
 #endif  // TESTS_SUPPORT_LOCAL_HTTP_SERVER_H_
