@@ -312,6 +312,10 @@ QUrl EngineBrowser::documentUrl() const { return page_ ? documents_->documentUrl
 
 void EngineBrowser::gotFocus() {
   post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    // Told once the click that brought the focus has been seen. A focus that arrives late from an
+    // earlier request, after the user clicked elsewhere, takes nothing from the program's window.
+    EngineContext* context = EngineContext::instance();
+    if (context && !context->focusRouter().holdsKeyboard(self->view())) return;
     delegate.OnGotFocus(self);
   });
 }

@@ -29,8 +29,10 @@ void EngineBrowserHost::SetFocus(bool focus) {
       if (EngineContext* context = EngineContext::instance()) context->focusRouter().focusPage(view);
     }
     target->setFocus(Qt::OtherFocusReason);
-  } else
+  } else {
+    if (EngineContext* context = EngineContext::instance()) context->focusRouter().releasePage(view);
     target->clearFocus();
+  }
 }
 
 double EngineBrowserHost::GetZoomLevel() {

@@ -13,9 +13,9 @@ namespace vesk {
 // A page's native window lives inside the program's window, where the window manager never gives
 // it the keyboard: typed keys would keep going to the program's window. The router moves the X
 // input focus itself: into a page when it is clicked or focused, and back to the program's window
-// when that is clicked while a page holds the keyboard. Where a window manager takes the X focus
-// back all the same, keys that reach the program's window after a click into a page are handed
-// to that page.
+// when that is clicked while a page holds, or may be about to hold, the keyboard. Where a window
+// manager takes the X focus back all the same, keys that reach the program's window after a click
+// into a page, or after the program gave a page the keyboard, are handed to that page.
 class InputFocusRouter : public QObject {
  public:
   InputFocusRouter();
@@ -24,22 +24,32 @@ class InputFocusRouter : public QObject {
   InputFocusRouter& operator=(const InputFocusRouter&) = delete;
 
   void addPageView(QWidget* view);
-  // Gives `view` the keyboard while the program has it; a program in the background keeps out.
+  // Gives `view` the keyboard; the X focus moves only while the program has it, so a program in
+  // the background keeps out.
   void focusPage(QWidget* view);
+  // `view` lets go of the keyboard: keys reaching the program's window stay there.
+  void releasePage(QWidget* view);
+  // The user clicked into `view` last, or the program gave it the keyboard since.
+  bool holdsKeyboard(const QWidget* view) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool isPageView(const QWidget* window) const;
-  bool forwardToClickedPage(QWidget* receiver, QEvent* event);
+  bool forwardToKeyboardPage(QWidget* receiver, QEvent* event);
+  // The page's native window lies inside `window`.
+  bool holdsPage(const QWidget* window, const QWidget* page);
+  bool openDisplay();
   bool pageHoldsKeyboard() const;
   void setInputFocus(QWidget* window);
 
   _XDisplay* display_ = nullptr;
   QList<QPointer<QWidget>> pageViews_;
-  // The page last clicked, until a click lands elsewhere.
-  QPointer<QWidget> clickedPage_;
+  // The page last clicked or given the keyboard, until a click lands elsewhere or it lets go.
+  QPointer<QWidget> keyboardPage_;
+  // The X focus was asked for a page since the last press.
+  bool pageFocusAsked_ = false;
 };
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 // The real program's windows on a desktop with a window manager, driven with the real keyboard and
-// pointer: keys stay where the user types while pages push history, a tab dragged out fills its
+// pointer: keys stay where the user types while pages push history, keys typed after a tab click
+// reach that tab's page or its unfinished address, a tab dragged out fills its
 // new window that lies wholly on the screen, the window resizes from over its pages, and typed
 // IPv6 addresses load.
 #include "tests/e2e/client_fixture.h"
@@ -15,6 +16,10 @@ class WindowEndToEnd : public test::ClientFixture {
     server_.route("/", page("Portal Start", "#2a7ae2"));
     server_.route("/home", page("Home Page", "#e2a72a"));
     server_.route("/typed", page("Typed Page", "#3cb371"));
+    server_.route("/keys", QByteArray(
+        "<html><head><title>Keys</title></head><body style='margin:0;background:#eeeeff'>"
+        "<input autofocus style='width:600px;height:200px' "
+        "oninput=\"document.title='keys:'+this.value\"></body></html>"));
     server_.route("/push", QByteArray(
         "<html><head><title>Pusher</title></head><body style='margin:0;background:#aa55aa'>"
         "<input autofocus style='width:600px;height:200px' "
@@ -143,6 +148,36 @@ TEST_F(WindowEndToEnd, APressTwoPixelsInsideTheLeftEdgeOverThePageResizes) {
                         30000))
       << "width stayed " << desktop_.geometry(window).width();
   EXPECT_EQ(desktop_.geometry(window).right(), frame.right());
+}
+
+TEST_F(WindowEndToEnd, KeysTypedAfterATabClickReachItsPageOrItsUnfinishedAddress) {
+  const Window window = startWithTwoTabs();
+  ASSERT_NE(window, 0u) << "no window with two tabs";
+  ASSERT_TRUE(typeAddress(window, address("/keys")));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Keys")));
+
+  // Away and back by clicks on the tabs: the first keys typed belong to the page.
+  ASSERT_TRUE(click(tabCentre(window, 0)));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+  ASSERT_TRUE(click(tabCentre(window, 1)));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Keys")));
+  ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "50", "abc"}));
+  EXPECT_TRUE(waitForTitle(window, QStringLiteral("keys:abc")))
+      << "the window shows " << desktop_.title(window).toStdString();
+
+  // An address half typed for this tab is there to finish after a visit to the other one.
+  ASSERT_TRUE(clickAddressField(window));
+  ASSERT_TRUE(desktop_.xdotool({"key", "ctrl+a"}));
+  const QString typed = address("/typed");
+  ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", typed.chopped(2)}));
+  ASSERT_TRUE(click(tabCentre(window, 0)));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+  ASSERT_TRUE(click(tabCentre(window, 1)));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("keys:abc")));
+  ASSERT_TRUE(desktop_.xdotool({"type", "--delay", "20", typed.right(2)}));
+  ASSERT_TRUE(desktop_.xdotool({"key", "Return"}));
+  EXPECT_TRUE(waitForTitle(window, QStringLiteral("Typed Page")))
+      << "the window shows " << desktop_.title(window).toStdString();
 }
 
 TEST_F(WindowEndToEnd, TabDraggedOutNearTheScreensCornerMakesAWindowWhollyOnTheScreen) {

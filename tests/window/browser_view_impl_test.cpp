@@ -157,6 +157,8 @@ TEST_F(BrowserWindowTest, AddressReportsKeepTheTabAndTheField) {
   page->host->visibleEntry = new fakes::FakeNavigationEntry(
       CefString(), new fakes::FakeSSLStatus(SSL_CONNECTION_VERSION_TLS1_3, SSL_CONTENT_NORMAL_CONTENT));
 
+  // A new page takes the keyboard with each address it reports, and when its tab comes back.
+  EXPECT_TRUE(page->host->focusCalls.empty());
   const std::wstring longest = L"http://a.example/" + std::wstring(5119 - 17, L'x');
   view->OnSetAddress(page, longest);
   EXPECT_EQ(addressField(view)->text().size(), 5119);
@@ -174,13 +176,46 @@ TEST_F(BrowserWindowTest, AddressReportsKeepTheTabAndTheField) {
     view->OnSetAddress(page, errorPage);
     EXPECT_EQ(addressField(view)->text().toStdWString(), longest);
   }
-  EXPECT_EQ(page->host->focusCalls.size(), 2u);
+  EXPECT_EQ(page->host->focusCalls, (std::vector<bool>{true, true, true}));
 
   // A background page keeps its address without touching the field.
   view->OnSetAddress(context_.browser(1), L"http://b.example/");
   EXPECT_EQ(addressField(view)->text().toStdWString(), longest);
   view->selectTab(tabIndex(view, 1));
   EXPECT_EQ(addressField(view)->text(), QStringLiteral("http://b.example/"));
+}
+
+TEST_F(BrowserWindowTest, WhatIsTypedInTheFieldStaysWithItsTab) {
+  BrowserViewImpl* view = newWindow();
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+  QLineEdit* field = addressField(view);
+
+  // Typed before the window's first page was made: the page's own address does not cut in.
+  field->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(field, QStringLiteral("typed.example"));
+  openTab(view, 1, L"https://portal.example.org/");
+  view->OnSetAddress(context_.browser(1), L"https://portal.example.org/");
+  EXPECT_EQ(field->text().toStdString(), "typed.example");
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_TRUE(context_.browser(1)->host->focusCalls.empty());
+  context_.take();
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(context_.take(), Calls{"LoadURL 1 http://typed.example"});
+
+  // Left half typed for another tab and come back to: the text and the keyboard are there again.
+  openTab(view, 2);
+  field->setFocus(Qt::MouseFocusReason);
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("half"));
+  view->selectTab(tabIndex(view, 1));
+  EXPECT_EQ(field->text().toStdString(), "https://portal.example.org/");
+  EXPECT_FALSE(field->hasFocus());
+  EXPECT_EQ(context_.browser(1)->host->focusCalls.back(), true);
+  view->selectTab(tabIndex(view, 2));
+  EXPECT_EQ(field->text().toStdString(), "half");
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(context_.browser(2)->host->focusCalls.back(), false);
 }
 
 TEST_F(BrowserWindowTest, TitlesNameTheTabAndTheWindow) {

@@ -56,15 +56,20 @@ void AddressEdit::UpdateAddress(QString address, scoped_refptr<CefSSLStatus> ssl
   setTextMargins(margins);
 }
 
+bool AddressEdit::holdsTypedText() const { return text() != d->shownAddress; }
+
 void AddressEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  emit enteredInput();
+  // The window coming back to the front hands the field its focus again; the user did not enter
+  // it then.
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    emit enteredInput();
 }
 
 void AddressEdit::keyPressEvent(QKeyEvent* event) {
   // With nothing typed to undo, Escape is the window's (it leaves full screen).
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-      text() != d->shownAddress) {
+      holdsTypedText()) {
     setText(d->shownAddress);
     selectAll();
     event->accept();

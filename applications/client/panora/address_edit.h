@@ -23,9 +23,12 @@ class AddressEdit : public QLineEdit {
   // Shows an address from its beginning and the badge of its connection; ssl may be null.
   // Escape puts this address back over text typed since.
   void UpdateAddress(QString address, scoped_refptr<CefSSLStatus> ssl);
+  // The field holds text typed over the address shown last.
+  bool holdsTypedText() const;
 
  signals:
-  // The field gained keyboard focus.
+  // The field gained the keyboard focus from the user or the program, not from its window
+  // coming to the front.
   void enteredInput();
 
  protected:

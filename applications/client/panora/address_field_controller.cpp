@@ -4,6 +4,11 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <iterator>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "applications/client/panora/address_edit.h"
 #include "applications/client/panora/browser_context.h"
 #include "applications/client/panora/run_in_main_frame.h"
@@ -68,6 +73,12 @@ class AddressFieldControllerPrivate {
   TabController* tabs = nullptr;
   // Enter was pressed in the field, and the user has not typed or come back since.
   bool submitted = false;
+  // The page whose tab the field is for.
+  std::optional<int> shownPage;
+  // The pages whose tabs have come forward before.
+  std::unordered_set<int> seenPages;
+  // What the user was typing for a tab when it was left for another, by page.
+  std::unordered_map<int, QString> typedByPage;
 };
 
 AddressFieldController::AddressFieldController(BrowserContext* context, AddressEdit* field,
@@ -76,7 +87,7 @@ AddressFieldController::AddressFieldController(BrowserContext* context, AddressE
   d->context = context;
   d->field = field;
   d->tabs = tabs;
-  connect(tabs, &TabController::tabShown, this, &AddressFieldController::showTab);
+  connect(tabs, &TabController::tabShown, this, &AddressFieldController::onTabShown);
   connect(field, &QLineEdit::returnPressed, this, &AddressFieldController::onEntered);
   connect(field, &AddressEdit::enteredInput, this, &AddressFieldController::onFocused);
   connect(field, &QLineEdit::textEdited, this, [this] { d->submitted = false; });
@@ -106,6 +117,47 @@ void AddressFieldController::pageTookFocus() {
 
 void AddressFieldController::showTab(const TabRecord& tab) {
   d->field->UpdateAddress(QString::fromStdWString(tab.page.url), tab.page.sslStatus);
+}
+
+void AddressFieldController::onTabShown(const TabRecord& shown) {
+  const int id = shown.page.browserId;
+  // Tabs closed since take what was typed for them along.
+  for (auto it = d->typedByPage.begin(); it != d->typedByPage.end();)
+    it = d->tabs->find(it->first) ? std::next(it) : d->typedByPage.erase(it);
+  for (auto it = d->seenPages.begin(); it != d->seenPages.end();)
+    it = d->tabs->find(*it) ? std::next(it) : d->seenPages.erase(it);
+  const bool newTab = d->seenPages.insert(id).second;
+  const bool editing = beingEdited();
+  // A tab just made comes forward while the user types: the text is for it (the window's first
+  // tab, or the one asked for with the field in use).
+  if (editing && (newTab || d->shownPage == id)) {
+    d->shownPage = id;
+    return;
+  }
+  if (editing && d->shownPage && d->field->holdsTypedText())
+    d->typedByPage[*d->shownPage] = d->field->text();
+  d->shownPage = id;
+  showTab(shown);
+  const auto typed = d->typedByPage.find(id);
+  if (typed != d->typedByPage.end()) {
+    d->field->setText(typed->second);
+    d->typedByPage.erase(typed);
+    d->submitted = false;
+    d->field->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  d->field->clearFocus();
+  // A new page takes the keyboard once it reports its address.
+  if (!newTab) givePageKeyboard();
+}
+
+void AddressFieldController::givePageKeyboard() {
+  const TabRecord* tab = d->tabs->current();
+  // Never from another window that has the keyboard now.
+  if (!tab || !d->tabs->holdsKeyboard()) return;
+  scoped_refptr<CefBrowser> browser = d->context->GetBrowser(tab->page.browserId);
+  if (!browser) return;
+  if (scoped_refptr<CefBrowserHost> host = browser->GetHost()) host->SetFocus(true);
 }
 
 void AddressFieldController::onEntered() {

@@ -23,7 +23,10 @@ QString addressFromInput(const QString& typed, const QString& searchHost);
 
 // A window's address field: Enter loads what was typed in the tab in front; while the user types
 // there, the pages' reports leave the field alone; otherwise it shows the tab in front's address
-// and badge. Entering the field takes the keyboard from the page.
+// and badge. Entering the field takes the keyboard from the page. A tab coming forward gives its
+// page the keyboard, unless the user was typing in the field for that tab when it was left: the
+// field then gets the typed text and the keyboard back. A new tab coming forward while the user
+// types takes the typed text as its own.
 class AddressFieldController : public QObject {
   Q_OBJECT
 
@@ -43,9 +46,12 @@ class AddressFieldController : public QObject {
   void showBadge(const scoped_refptr<CefSSLStatus>& ssl);
   // A page took the keyboard: the field lets go and shows the tab's address again.
   void pageTookFocus();
+  // The tab in front's page takes the keyboard, when the window has it.
+  void givePageKeyboard();
 
  private:
   void showTab(const TabRecord& tab);
+  void onTabShown(const TabRecord& tab);
   void onEntered();
   void onFocused();
   // Shows the tab in front's address again once editing ended without a load.

@@ -257,6 +257,11 @@ void BrowserViewImpl::initPageArea() {
   const bool light = d->settings->GetTheme() == QLatin1String("light");
   d->embedWindow->SetBackgroundColor(light ? QColor(Qt::white) : QColor(79, 79, 79));
   d->container = QWidget::createWindowContainer(d->embedWindow, this);
+  // The X focus passes through the area on its way into a page, and may land after the user has
+  // clicked into the address field: the container would take the focus from the window's widgets
+  // each time (a click into a page ends the field's editing by itself).
+  QObject::disconnect(qApp, SIGNAL(focusWindowChanged(QWindow*)), d->container,
+                      SLOT(focusWindowChanged(QWindow*)));
   d->container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   // The area settles after the window's own resize (margins, layout): the page follows it.
   connect(d->embedWindow, &QWindow::widthChanged, this, &BrowserViewImpl::fitCurrentPage);

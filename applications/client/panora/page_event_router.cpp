@@ -1,11 +1,9 @@
 #include "applications/client/panora/page_event_router.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>
-#include <QWindow>
 
 #include <iostream>
 
@@ -95,21 +93,7 @@ void PageEventRouter::addressChanged(const scoped_refptr<CefBrowser>& browser,
   // out of the address field while the user types there.
   if (!d->tabs->isCurrent(id) || d->address->beingEdited()) return;
   d->address->showAddress(address, d->tabs->current()->page.sslStatus);
-  if (host && holdsKeyboard()) host->SetFocus(true);
-}
-
-bool PageEventRouter::holdsKeyboard() const {
-  const QWindow* focused = QGuiApplication::focusWindow();
-  if (!focused) return false;
-  if (focused == d->window->windowHandle()) return true;
-  // A page's native window is a window of its own to Qt, and what has the keyboard may be a
-  // window nested inside it.
-  for (const QWindow* window = focused; window; window = window->parent()) {
-    for (const TabRecord* tab : d->tabs->records()) {
-      if (tab->page.windowHandle == static_cast<unsigned long>(window->winId())) return true;
-    }
-  }
-  return false;
+  d->address->givePageKeyboard();
 }
 
 void PageEventRouter::faviconChanged(const scoped_refptr<CefBrowser>& browser,

@@ -77,8 +77,6 @@ class PageEventRouter : public QObject {
   page_dialogs::DialogPlace dialogPlace(const scoped_refptr<CefBrowser>& browser) const;
   // Takes the page's security state again and shows it when the page is the tab in front.
   void refreshSecurityBadge(int browserId, const scoped_refptr<CefBrowserHost>& host);
-  // The keyboard is with the window or one of its pages.
-  bool holdsKeyboard() const;
 
   std::unique_ptr<PageEventRouterPrivate> d;
 };

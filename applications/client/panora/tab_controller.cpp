@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMimeData>
 #include <QPixmap>
@@ -235,6 +236,21 @@ int TabController::indexOf(int browserId) const {
 }
 
 bool TabController::empty() const { return d->tabs.empty(); }
+
+bool TabController::holdsKeyboard() const {
+  const QWindow* focused = QGuiApplication::focusWindow();
+  if (!focused) return false;
+  if (focused == d->window->windowHandle()) return true;
+  // A page's native window is a window of its own to Qt, and what has the keyboard may be a
+  // window nested inside it.
+  for (const QWindow* window = focused; window; window = window->parent()) {
+    for (const auto& entry : d->tabs) {
+      if (entry.second->page.windowHandle == static_cast<unsigned long>(window->winId()))
+        return true;
+    }
+  }
+  return false;
+}
 
 std::vector<const TabRecord*> TabController::records() const {
   std::vector<const TabRecord*> all;

@@ -66,6 +66,8 @@ class TabController : public QObject {
   // The tab's place in the strip, or -1.
   int indexOf(int browserId) const;
   bool empty() const;
+  // The keyboard is with the window or one of its pages.
+  bool holdsKeyboard() const;
   std::vector<const TabRecord*> records() const;
 
   // What the page reports, kept with its tab for when the tab comes forward or moves.
