@@ -1,5 +1,7 @@
 #include "platform/qtwebengine/engine_browser_host.h"
 
+#include <QGuiApplication>
+
 #include "platform/cef_clear_cache_callback.h"
 #include "platform/qtwebengine/address_mapping.h"
 #include "platform/qtwebengine/engine_context.h"
@@ -21,11 +23,13 @@ void EngineBrowserHost::SetFocus(bool focus) {
   if (!view) return;
   QWidget* target = view->focusProxy() ? view->focusProxy() : view;
   if (focus) {
-    // The native window must hold the X input focus before Qt hands focus to the page: asked of
-    // the window manager, or given directly where a manager ignores windows it does not manage.
-    // A hidden page's window, kept off the screen, is left alone: Qt would count it as focused.
+    // The native window must hold the X input focus before Qt hands focus to the page. While
+    // the program has the keyboard it is given directly: the window manager may act on a request
+    // only after the user has clicked elsewhere. Otherwise it is asked of the manager, or given
+    // directly where there is none. A hidden page's window, kept off the screen, is left alone:
+    // Qt would count it as focused.
     if (view->isVisible()) {
-      view->activateWindow();
+      if (!QGuiApplication::focusWindow()) view->activateWindow();
       if (EngineContext* context = EngineContext::instance()) context->focusRouter().focusPage(view);
     }
     target->setFocus(Qt::OtherFocusReason);
