@@ -7,7 +7,6 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "applications/client/panora/address_edit.h"
 #include "applications/client/panora/browser_context.h"
@@ -75,10 +74,9 @@ class AddressFieldControllerPrivate {
   bool submitted = false;
   // The page whose tab the field is for.
   std::optional<int> shownPage;
-  // The pages whose tabs have come forward before.
-  std::unordered_set<int> seenPages;
-  // What the user was typing for a tab when it was left for another, by page.
-  std::unordered_map<int, QString> typedByPage;
+  // The pages whose tabs have come forward before, each with what the user was typing for it
+  // when it was left for another, if anything.
+  std::unordered_map<int, std::optional<QString>> typedByPage;
 };
 
 AddressFieldController::AddressFieldController(BrowserContext* context, AddressEdit* field,
@@ -124,9 +122,7 @@ void AddressFieldController::onTabShown(const TabRecord& shown) {
   // Tabs closed since take what was typed for them along.
   for (auto it = d->typedByPage.begin(); it != d->typedByPage.end();)
     it = d->tabs->find(it->first) ? std::next(it) : d->typedByPage.erase(it);
-  for (auto it = d->seenPages.begin(); it != d->seenPages.end();)
-    it = d->tabs->find(*it) ? std::next(it) : d->seenPages.erase(it);
-  const bool newTab = d->seenPages.insert(id).second;
+  const bool newTab = d->typedByPage.emplace(id, std::nullopt).second;
   const bool editing = beingEdited();
   // A tab just made comes forward while the user types: the text is for it (the window's first
   // tab, or the one asked for with the field in use).
@@ -138,10 +134,10 @@ void AddressFieldController::onTabShown(const TabRecord& shown) {
     d->typedByPage[*d->shownPage] = d->field->text();
   d->shownPage = id;
   showTab(shown);
-  const auto typed = d->typedByPage.find(id);
-  if (typed != d->typedByPage.end()) {
-    d->field->setText(typed->second);
-    d->typedByPage.erase(typed);
+  std::optional<QString>& typed = d->typedByPage[id];
+  if (typed) {
+    d->field->setText(*typed);
+    typed.reset();
     d->submitted = false;
     d->field->setFocus(Qt::OtherFocusReason);
     return;
