@@ -17,6 +17,7 @@ namespace vesk {
 
 void BrowserDelegate::OnBrowserCreated(scoped_refptr<CefBrowser>) {}
 void BrowserDelegate::OnBrowserClosing(scoped_refptr<CefBrowser>) {}
+void BrowserDelegate::OnBrowserCloseRefused(scoped_refptr<CefBrowser>) {}
 void BrowserDelegate::OnBrowserClosed(scoped_refptr<CefBrowser>) {}
 void BrowserDelegate::OnLoadStart(scoped_refptr<CefBrowser>, scoped_refptr<CefFrame>,
                                   cef_transition_type_t) {}

@@ -36,6 +36,9 @@ class BrowserDelegate {
   virtual void OnBrowserCreated(scoped_refptr<CefBrowser> browser);
   // A page is about to close (DelPage, or the page's own window.close()).
   virtual void OnBrowserClosing(scoped_refptr<CefBrowser> browser);
+  // A close asked for without force (CefBrowserHost::CloseBrowser) was refused: the user chose
+  // to stay on the page.
+  virtual void OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser);
   // The page is gone; its id is unknown to the host from now on.
   virtual void OnBrowserClosed(scoped_refptr<CefBrowser> browser);
   // A navigation of `frame` began; TT_LINK (0) when the user followed a link.

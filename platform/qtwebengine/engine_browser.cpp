@@ -200,6 +200,22 @@ void EngineBrowser::close() {
   finishClosing();
 }
 
+void EngineBrowser::askToClose() {
+  if (closing_ || !page_) return;
+  closeAsked_ = true;
+  // The engine runs the document's leave handlers, asks when they say so, and then asks for the
+  // window to close (windowCloseRequested), unless the user stays.
+  page_->triggerAction(QWebEnginePage::RequestClose);
+}
+
+void EngineBrowser::leaveAnswered(bool leave) {
+  if (leave || !closeAsked_ || closing_) return;
+  closeAsked_ = false;
+  post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    delegate.OnBrowserCloseRefused(self);
+  });
+}
+
 void EngineBrowser::finishClosing() {
   post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
     delegate.OnBrowserClosing(self);
@@ -268,11 +284,18 @@ auto EngineBrowser::whileDialogRuns(Dialog dialog) {
   return answer;
 }
 
+bool EngineBrowser::closesInsteadOf(cef_jsdialog_type_t type) {
+  // A page asked to close that asks anything but its leave question goes: dialog after dialog
+  // would otherwise hold its tab open.
+  if (closeAsked_ && type != JSDIALOGTYPE_BEFOREUNLOAD) close();
+  return closing_;
+}
+
 page_dialogs::JsDialogOutcome EngineBrowser::jsDialog(cef_jsdialog_type_t type, const QUrl& origin,
                                                       const QString& message,
                                                       const QString& defaultText) {
   // A page being closed asks in vain: refused, not left to the engine's own dialog.
-  if (closing_) {
+  if (closesInsteadOf(type)) {
     page_dialogs::JsDialogOutcome refused;
     refused.handled = true;
     return refused;
@@ -286,7 +309,7 @@ page_dialogs::JsDialogOutcome EngineBrowser::jsDialog(cef_jsdialog_type_t type, 
 void EngineBrowser::askJsDialog(cef_jsdialog_type_t type, const QUrl& origin,
                                 const QString& message, const QString& defaultText,
                                 CefRefPtr<CefJSDialogCallback> callback) {
-  BrowserDelegate* delegate = closing_ ? nullptr : liveDelegate();
+  BrowserDelegate* delegate = closesInsteadOf(type) ? nullptr : liveDelegate();
   if (!delegate) return;
   // The dialog cannot be left to the engine's own here: one the program does not take is
   // cancelled when the callback goes.

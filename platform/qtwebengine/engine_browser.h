@@ -61,6 +61,9 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   void hide();
   // Reports closing, destroys the page, reports closed; all after this call.
   void close();
+  // Asks the page's leave question first, when its document has one; the page stays when the
+  // user stays.
+  void askToClose();
   // The host is going: no further events, the page is destroyed now.
   void detach();
 
@@ -89,9 +92,12 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   std::optional<QStringList> chooseFiles(QWebEnginePage::FileSelectionMode mode,
                                          const QStringList& oldFiles,
                                          const QStringList& acceptedMimeTypes) override;
+  void leaveAnswered(bool leave) override;
 
  private:
   void connectPage();
+  // Whether a dialog of the type goes unasked because the page is closing.
+  bool closesInsteadOf(cef_jsdialog_type_t type);
   void finishClosing();
   // Runs a dialog of the page; a close asked for meanwhile waits until the dialog has returned,
   // since the engine is still inside the page's call.
@@ -120,6 +126,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   bool closing_ = false;
   int dialogsRunning_ = 0;
   bool closeAfterDialogs_ = false;
+  // A close asked for through the page's leave question, not yet decided.
+  bool closeAsked_ = false;
   // The last stand-in document shown, and the address it stands in for.
   QUrl standIn_;
   QUrl standInFor_;

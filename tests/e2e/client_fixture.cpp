@@ -171,6 +171,34 @@ int Desktop::descendants(Window window) const {
   return total;
 }
 
+QString Desktop::selectedText() const {
+  const Window requestor =
+      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(display_, "E2E_SELECTION", False);
+  XConvertSelection(display_, XA_PRIMARY, XInternAtom(display_, "UTF8_STRING", False), property,
+                    requestor, CurrentTime);
+  XFlush(display_);
+  QString text;
+  waitUntil([&] {
+    XEvent event;
+    if (!XCheckTypedWindowEvent(display_, requestor, SelectionNotify, &event)) return false;
+    if (event.xselection.property == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, requestor, property, 0, 65536, True, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) == Success && data) {
+      text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(count));
+      XFree(data);
+    }
+    return true;
+  }, 10000);
+  XDestroyWindow(display_, requestor);
+  return text;
+}
+
 void Desktop::requestClose(Window window) const {
   XEvent event = {};
   event.xclient.type = ClientMessage;

@@ -73,6 +73,9 @@ class Desktop {
   QRect geometry(Window window) const;
   // How many windows the window holds, at any depth.
   int descendants(Window window) const;
+  // The text selected on the desktop (the X primary selection), as any program asking for it
+  // gets it.
+  QString selectedText() const;
   // Asks the window to close, as the window manager's close does.
   void requestClose(Window window) const;
   // xdotool drives the keyboard and the pointer through the server's test extension.

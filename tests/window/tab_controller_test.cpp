@@ -81,9 +81,9 @@ TEST_F(TabControllerTest, ClosingSelectsTheMostRecentlyActiveTabAndFinallyTheWin
   tabs.selectTab(tabs.indexOf(1));
   context.take();
 
-  // Closing asks the engine; the tab stays until the page is reported closed.
+  // Closing asks the page; the tab stays until the page is reported closed.
   tabs.closeTab(tabs.indexOf(1));
-  EXPECT_EQ(context.take(), Calls{"DelPage 1"});
+  EXPECT_EQ(context.take(), Calls{"ClosePage 1"});
   EXPECT_EQ(strip->count(), 3);
 
   tabs.pageClosed(context.browser(1));

@@ -65,6 +65,11 @@ void BrowserContextImpl::OnBrowserClosing(scoped_refptr<CefBrowser> browser) {
     view->OnBrowserClosing(browser);
 }
 
+void BrowserContextImpl::OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser) {
+  if (BrowserView* view = getViewByBrowser(browser))
+    view->OnBrowserCloseRefused(browser);
+}
+
 void BrowserContextImpl::OnBrowserClosed(scoped_refptr<CefBrowser> browser) {
   BrowserView* view = getViewByBrowser(browser);
   if (!view)
@@ -336,6 +341,13 @@ int BrowserContextImpl::NewPage(unsigned long container, const std::wstring& url
 }
 
 void BrowserContextImpl::DelPage(int browserId) { d->host->DelPage(browserId); }
+
+void BrowserContextImpl::ClosePage(int browserId) {
+  scoped_refptr<CefBrowser> browser = d->host->GetBrowser(browserId);
+  scoped_refptr<CefBrowserHost> host = browser ? browser->GetHost() : nullptr;
+  if (host)
+    host->CloseBrowser(false);
+}
 
 void BrowserContextImpl::ShowPage(int browserId, int x, int y, int width, int height) {
   d->host->ShowPage(browserId, x, y, width, height);

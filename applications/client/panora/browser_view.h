@@ -54,6 +54,8 @@ class BrowserView {
   virtual void OnBrowserCreated(scoped_refptr<CefBrowser> browser) = 0;
   virtual void OnBrowserClosing(scoped_refptr<CefBrowser> browser) = 0;
   virtual void OnBrowserClosed(scoped_refptr<CefBrowser> browser) = 0;
+  // The user chose to stay on a page the window asked to close.
+  virtual void OnBrowserCloseRefused(scoped_refptr<CefBrowser> /*browser*/) {}
   virtual void OnPopupCreated(scoped_refptr<CefBrowser> browser) = 0;
   virtual void OnNewPage(scoped_refptr<CefBrowser> browser, const std::wstring& url) = 0;
   virtual void OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,

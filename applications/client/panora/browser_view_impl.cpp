@@ -431,6 +431,10 @@ void BrowserViewImpl::OnBrowserClosed(scoped_refptr<CefBrowser> browser) {
   d->tabs->pageClosed(browser);
 }
 
+void BrowserViewImpl::OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser) {
+  d->tabs->pageCloseRefused(browser);
+}
+
 void BrowserViewImpl::OnNewPage(scoped_refptr<CefBrowser>, const std::wstring& url) {
   d->tabs->addTab(url);
 }

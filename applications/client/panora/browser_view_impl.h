@@ -67,6 +67,7 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   void OnBrowserCreated(scoped_refptr<CefBrowser> browser) override;
   void OnBrowserClosing(scoped_refptr<CefBrowser> browser) override;
   void OnBrowserClosed(scoped_refptr<CefBrowser> browser) override;
+  void OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser) override;
   void OnPopupCreated(scoped_refptr<CefBrowser> browser) override;
   void OnNewPage(scoped_refptr<CefBrowser> browser, const std::wstring& url) override;
   void OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,

@@ -1,8 +1,5 @@
 #include "applications/client/panora/page_event_router.h"
 
-#include <QByteArray>
-#include <QIcon>
-#include <QPixmap>
 #include <QWidget>
 
 #include <iostream>
@@ -13,7 +10,6 @@
 #include "applications/client/panora/tab_record.h"
 #include "applications/client/panora/zoom_controller.h"
 #include "base/deployment_settings.h"
-#include "platform/cef_binary_value.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_browser_host.h"
 #include "platform/cef_frame.h"
@@ -99,16 +95,7 @@ void PageEventRouter::addressChanged(const scoped_refptr<CefBrowser>& browser,
 void PageEventRouter::faviconChanged(const scoped_refptr<CefBrowser>& browser,
                                      const scoped_refptr<CefImage>& image,
                                      const CefString& iconUrl) {
-  if (!browser || !image) return;
-  int width = 0;
-  int height = 0;
-  scoped_refptr<CefBinaryValue> png = image->GetAsPNG(1.0f, true, width, height);
-  if (!png) return;
-  QByteArray bytes(static_cast<int>(png->GetSize()), Qt::Uninitialized);
-  png->GetData(bytes.data(), static_cast<size_t>(bytes.size()), 0);
-  QPixmap pixmap;
-  pixmap.loadFromData(bytes);
-  d->tabs->showIcon(browser->GetIdentifier(), iconUrl.ToWString(), QIcon(pixmap));
+  if (browser && image) d->tabs->showIcon(browser->GetIdentifier(), iconUrl.ToWString(), image);
 }
 
 void PageEventRouter::loadStarted(const scoped_refptr<CefBrowser>& browser,

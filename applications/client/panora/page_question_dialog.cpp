@@ -27,16 +27,35 @@ QLabel* plainLabel(const QString& text, const char* name, QWidget* parent) {
   return label;
 }
 
-QDialogButtonBox::StandardButtons buttonsOf(cef_jsdialog_type_t type) {
+QString translate(const char* key) {
+  return Translator::getInstance()->Translate(QString::fromLatin1(key));
+}
+
+QDialogButtonBox* buttonsOf(cef_jsdialog_type_t type, QWidget* parent) {
+  QDialogButtonBox* buttons = new QDialogButtonBox(parent);
   switch (type) {
     case JSDIALOGTYPE_CONFIRM:
-      return QDialogButtonBox::Yes | QDialogButtonBox::No;
+      buttons->setStandardButtons(QDialogButtonBox::Yes | QDialogButtonBox::No);
+      // A confirm that the user only dismisses says no.
+      buttons->button(QDialogButtonBox::No)->setDefault(true);
+      break;
     case JSDIALOGTYPE_PROMPT:
-      return QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+      buttons->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+      break;
+    case JSDIALOGTYPE_BEFOREUNLOAD: {
+      buttons->addButton(translate("PAGE_DIALOG_LEAVE_BTN_LEAVE"), QDialogButtonBox::AcceptRole);
+      // What the user typed is kept unless they choose to leave.
+      QPushButton* stay =
+          buttons->addButton(translate("PAGE_DIALOG_LEAVE_BTN_STAY"), QDialogButtonBox::RejectRole);
+      stay->setDefault(true);
+      stay->setFocus();
+      break;
+    }
     case JSDIALOGTYPE_ALERT:
+      buttons->setStandardButtons(QDialogButtonBox::Close);
       break;
   }
-  return QDialogButtonBox::Close;
+  return buttons;
 }
 
 }  // namespace
@@ -51,12 +70,13 @@ PageQuestionDialog::PageQuestionDialog(cef_jsdialog_type_t type, const QString& 
     QLabel* tab = plainLabel(QString(), "page_dialog_tab", this);
     const QString title = tab->fontMetrics().elidedText(backgroundTab, Qt::ElideMiddle,
                                                         kTabTitleWidth);
-    tab->setText(Translator::getInstance()
-                     ->Translate(QStringLiteral("PAGE_DIALOG_FROM_TAB"))
-                     .arg(title));
+    tab->setText(translate("PAGE_DIALOG_FROM_TAB").arg(title));
     layout->addWidget(tab);
   }
-  QLabel* text = plainLabel(message, "page_dialog_message", this);
+  // The leave question's words are the program's own, in the user's language.
+  QLabel* text = plainLabel(
+      type == JSDIALOGTYPE_BEFOREUNLOAD ? translate("PAGE_DIALOG_LEAVE_MESSAGE") : message,
+      "page_dialog_message", this);
   text->setWordWrap(true);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -71,16 +91,13 @@ PageQuestionDialog::PageQuestionDialog(cef_jsdialog_type_t type, const QString& 
     field_->selectAll();
     layout->addWidget(field_);
   }
-  QDialogButtonBox* buttons = new QDialogButtonBox(buttonsOf(type), this);
+  QDialogButtonBox* buttons = buttonsOf(type, this);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton* button) {
     const QDialogButtonBox::ButtonRole role = buttons->buttonRole(button);
     done(role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole ? Accepted
                                                                                      : Rejected);
   });
-  // A confirm that the user only dismisses says no.
-  if (type == JSDIALOGTYPE_CONFIRM)
-    buttons->button(QDialogButtonBox::No)->setDefault(true);
   fitScreen();
 }
 

@@ -25,7 +25,9 @@
 #include "applications/client/panora/tab_record.h"
 #include "applications/client/panora/translator.h"
 #include "platform/cef_browser.h"
+#include "platform/cef_binary_value.h"
 #include "platform/cef_browser_host.h"
+#include "platform/cef_image.h"
 
 namespace {
 
@@ -33,6 +35,18 @@ const char kNewTabTitle[] = "新标签页";
 const char kTabIcon[] = ":resources/svgs/tab_icon.svg";
 const int kCloseDelayMs = 10;
 const int kDeferredTabDelayMs = 100;
+
+QIcon iconOf(CefImage& image) {
+  int width = 0;
+  int height = 0;
+  scoped_refptr<CefBinaryValue> png = image.GetAsPNG(1.0f, true, width, height);
+  if (!png) return QIcon();
+  QByteArray bytes(static_cast<int>(png->GetSize()), Qt::Uninitialized);
+  png->GetData(bytes.data(), static_cast<size_t>(bytes.size()), 0);
+  QPixmap pixmap;
+  pixmap.loadFromData(bytes);
+  return QIcon(pixmap);
+}
 
 unsigned long windowHandleOf(const scoped_refptr<CefBrowser>& browser) {
   scoped_refptr<CefBrowserHost> host = browser->GetHost();
@@ -53,6 +67,8 @@ class TabControllerPrivate {
   std::unordered_map<int, std::wstring> waiting;
   int nextWaitingId = -1;
   TabRecord* current = nullptr;
+  // The window is closing its tabs one after another.
+  bool closingAll = false;
 
   TabRecord* find(int browserId) const {
     auto it = tabs.find(browserId);
@@ -145,19 +161,36 @@ void TabController::popupCreated(const scoped_refptr<CefBrowser>& browser) {
 
 void TabController::closeTab(int index) {
   const int id = d->strip->tabData(index).toInt();
-  if (find(id)) closePage(id);
+  if (!find(id)) return;
+  if (d->tabs.size() == 1)
+    d->window->close();
+  else
+    closePage(id);
 }
 
 void TabController::closeAllTabs() {
-  std::vector<int> ids;
-  for (const auto& entry : d->tabs) ids.push_back(entry.first);
-  for (int id : ids) closePage(id);
+  d->closingAll = true;
+  askNextToClose();
+}
+
+void TabController::askNextToClose() {
+  if (!d->closingAll) return;
+  if (d->strip->count() > 0)
+    closePage(d->strip->tabData(0).toInt());
+  else if (!d->tabs.empty())
+    closePage(d->tabs.begin()->first);
 }
 
 void TabController::closePage(int browserId) {
-  // A page waiting for its dialog's answer gets "cancelled" and then closes.
+  // A page waiting for its dialog's answer gets "cancelled", then asks its leave question.
   page_dialogs::EndJSDialogs(browserId);
-  d->context->DelPage(browserId);
+  d->context->ClosePage(browserId);
+}
+
+void TabController::pageCloseRefused(const scoped_refptr<CefBrowser>& browser) {
+  if (!browser) return;
+  d->closingAll = false;
+  selectPage(browser->GetIdentifier());
 }
 
 void TabController::pageClosed(const scoped_refptr<CefBrowser>& browser) {
@@ -171,6 +204,7 @@ void TabController::pageClosed(const scoped_refptr<CefBrowser>& browser) {
   }
   sortTopTab();
   closeWhenEmpty();
+  askNextToClose();
 }
 
 void TabController::closeWhenEmpty() {
@@ -279,12 +313,14 @@ void TabController::setSecurity(int browserId, const scoped_refptr<CefSSLStatus>
   if (TabRecord* record = d->find(browserId)) record->page.sslStatus = ssl;
 }
 
-void TabController::showIcon(int browserId, const std::wstring& iconUrl, const QIcon& icon) {
+void TabController::showIcon(int browserId, const std::wstring& iconUrl,
+                             const scoped_refptr<CefImage>& image) {
   TabRecord* record = d->find(browserId);
   if (!record) return;
   record->page.faviconUrl = iconUrl;
+  record->page.favicon = image;
   const int index = indexOf(browserId);
-  if (index != -1 && !iconUrl.empty()) d->strip->setTabIcon(index, icon);
+  if (index != -1 && !iconUrl.empty()) d->strip->setTabIcon(index, iconOf(*image));
 }
 
 // ---- Moves between windows ----
@@ -364,6 +400,7 @@ void TabController::attach(const BrowserInfo& info) {
     const QString title = QString::fromStdWString(info.title);
     d->strip->setTabText(index, title);
     d->strip->setTabToolTip(index, plainToolTip(title));
+    if (info.favicon && !info.faviconUrl.empty()) d->strip->setTabIcon(index, iconOf(*info.favicon));
     selectTab(index);
   }
   QWidget* window = d->window;
