@@ -123,7 +123,7 @@ TEST_F(TabControllerTest, TabsMovedInTheStripKeepTheirPages) {
   context.take();
   tabs.closeTab(2);
   tabs.selectTab(0);
-  EXPECT_EQ(context.take(), (Calls{"DelPage 1", "ShowPage 2", "HidePage 3"}));
+  EXPECT_EQ(context.take(), (Calls{"ClosePage 1", "ShowPage 2", "HidePage 3"}));
 }
 
 TEST_F(TabControllerTest, LoadWithoutTabOpensOneLater) {
