@@ -64,4 +64,26 @@ TEST(DisplayedAddress, UserInfoNeverShowsAndTheRestOfTheAddressStays) {
   }
 }
 
+// An untitled page's tab is named by its address, which must read as the field shows it; a page's
+// own title is its own text.
+TEST(DisplayedAddress, UntitledTabsAreNamedAsTheFieldShowsTheAddress) {
+  const struct {
+    const char* title;
+    const char* address;
+    const char* shown;
+  } cases[] = {
+      {"127.0.0.1:81/x", "http://victim.bank.com:secure@127.0.0.1:81/x", "127.0.0.1:81/x"},
+      {"xn--pple-43d.com", "http://xn--pple-43d.com/", "xn--pple-43d.com"},
+      {"\u0430pple.com", "http://xn--pple-43d.com/", "xn--pple-43d.com"},
+      {"caf\u00E9.fr/menu", "http://xn--caf-dma.fr/menu", "caf\u00E9.fr/menu"},
+      {"\u0430pple.com", "http://127.0.0.1/", "\u0430pple.com"},
+      {"Sign in", "http://u:p@127.0.0.1/", "Sign in"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(displayedTitle(QString::fromUtf8(c.title), QString::fromUtf8(c.address)),
+              QString::fromUtf8(c.shown));
+  }
+}
+
 }  // namespace

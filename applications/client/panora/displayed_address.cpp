@@ -132,3 +132,20 @@ QString displayedAddress(const QString& address) {
   if (url.port() != -1) shown += QLatin1Char(':') + QString::number(url.port());
   return shown + url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority);
 }
+
+QString displayedTitle(const QString& title, const QString& address) {
+  QUrl url(address, QUrl::TolerantMode);
+  if (!url.isValid() || url.host().isEmpty()) return title;
+  url.setUserInfo(QString());
+  // The address as the engine names an untitled page: no scheme, and no slash after a bare host.
+  const auto unschemed = [](QString text) {
+    text = text.mid(text.indexOf(QStringLiteral("//")) + 2);
+    if (text.indexOf(QLatin1Char('/')) == text.size() - 1) text.chop(1);
+    return text;
+  };
+  const QString shown = unschemed(displayedAddress(url.toString()));
+  if (title != shown && title != unschemed(url.toString()) &&
+      title != unschemed(url.toString(QUrl::FullyEncoded)))
+    return title;
+  return shown;
+}

@@ -14,4 +14,9 @@ QString displayedHost(const QUrl& url);
 // with its host as `displayedHost` gives it. Addresses without a host are shown as they are.
 QString displayedAddress(const QString& address);
 
+// A tab's title as the window shows it: a page without a title of its own is named by its
+// address without the scheme, which then reads as `displayedAddress` writes it; any other title
+// is the page's own text.
+QString displayedTitle(const QString& title, const QString& address);
+
 #endif  // APPLICATIONS_CLIENT_PANORA_DISPLAYED_ADDRESS_H_
