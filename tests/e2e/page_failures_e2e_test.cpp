@@ -132,11 +132,6 @@ class PageFailures : public test::ClientFixture {
   }
 
   // The text of the window's address field, selected as the user would select it.
-  QString addressFieldText(Window window) {
-    if (!clickAddressField(window) || !desktop_.xdotool({"key", "ctrl+a"})) return QString();
-    return desktop_.selectedText();
-  }
-
   int requestsOf(const QString& path) const { return server_.requestedPaths().count(path); }
 };
 
