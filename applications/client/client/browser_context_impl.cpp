@@ -83,6 +83,11 @@ void BrowserContextImpl::OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_ref
     view->OnLoadEnd(browser, frame, httpStatusCode);
 }
 
+void BrowserContextImpl::OnLoadAbandoned(scoped_refptr<CefBrowser> browser) {
+  if (BrowserView* view = getViewByBrowser(browser))
+    view->OnLoadAbandoned(browser);
+}
+
 void BrowserContextImpl::OnSetAddress(scoped_refptr<CefBrowser> browser, const std::wstring& url) {
   // The downloads page gets its records before its window hears of the address, owner or not.
   if (browser && built_in_pages::HoldsPage(browser->GetMainFrame(), built_in_pages::kDownloads))
