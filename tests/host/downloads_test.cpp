@@ -421,8 +421,9 @@ TEST_F(DownloadsTest, EachEndOfADownloadReachesThePageInItsOwnState) {
     EXPECT_EQ(sent["state"], c.state);
     EXPECT_EQ(sent["bIsComplete"], c.complete);
     EXPECT_EQ(sent.isMember("failure"), c.failureName != nullptr);
-    if (c.failureName)
+    if (c.failureName) {
       EXPECT_EQ(sent["failure"], c.failureName);
+    }
     EXPECT_EQ(download_record::ReadRecordFile("downloaded.dat").records.size(),
               c.complete ? 1u : 0u);
     // One line for a failure, none otherwise.
