@@ -57,7 +57,8 @@ class Downloads {
   void ForgetRecord(int32_t nID);
 
   // Replays the records into the downloads page in `frame`, then lets the page build its list,
-  // then shows it the downloads still running (a paused one as paused).
+  // then shows it the downloads of this run that failed and those still running (a paused one as
+  // paused).
   void ShowTo(CefRefPtr<CefFrame> frame);
 
   // The downloads that started and have not ended; one whose save dialog is open has not started.
@@ -85,6 +86,9 @@ class Downloads {
   DownloadRequests requests_;
   // Downloads offered a name and not yet ended, in the order they were offered one.
   std::vector<RunningDownload> running_;
+  // The last updates of the downloads of this run that failed, which a downloads page opened
+  // later still shows.
+  std::vector<CefRefPtr<CefDownloadItem>> failed_;
   // The save paths of the downloads of this run that were started and have not completed.
   std::vector<std::string> unfinished_;
 };
