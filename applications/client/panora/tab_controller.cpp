@@ -67,10 +67,11 @@ class TabControllerPrivate {
     return index >= 0 && index < static_cast<int>(tabs.size()) ? tabs[index].get() : nullptr;
   }
   TabRecord* find(int browserId) const { return at(indexOf(browserId)); }
-  // Takes the tab out of the table and the strip.
+  // Takes the tab out of the table, and the strip follows.
   void removeAt(int index) {
-    strip->removeTab(index);
+    std::unique_ptr<TabRecord> removed = std::move(tabs[index]);
     tabs.erase(tabs.begin() + index);
+    strip->removeTab(index);
   }
   // The user dragged a tab to another place in the strip.
   void move(int from, int to) {
@@ -131,14 +132,16 @@ void TabController::openBuiltInPage(const std::wstring& address) {
 }
 
 TabRecord* TabController::addRecord(int browserId) {
-  const int index = d->strip->addTab(QIcon(QString::fromLatin1(kTabIcon)),
-                                     QString::fromUtf8(kNewTabTitle));
+  // The table first; the strip follows it.
+  d->tabs.push_back(std::make_unique<TabRecord>());
+  TabRecord* record = d->tabs.back().get();
+  record->page.browserId = browserId;
+  const int index = d->strip->insertTab(static_cast<int>(d->tabs.size()) - 1,
+                                        QIcon(QString::fromLatin1(kTabIcon)),
+                                        QString::fromUtf8(kNewTabTitle));
   if (QWidget* closeButton = d->strip->tabButton(index, QTabBar::RightSide))
     closeButton->setToolTip(
         Translator::getInstance()->Translate("BROWSER_VIEW_TAB_CLOSE_BTN_TOOLTIP"));
-  d->tabs.insert(d->tabs.begin() + index, std::make_unique<TabRecord>());
-  TabRecord* record = d->tabs[index].get();
-  record->page.browserId = browserId;
   return record;
 }
 
