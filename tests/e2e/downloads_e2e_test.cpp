@@ -353,3 +353,28 @@ TEST_F(DownloadsEndToEnd, DownloadIntoAReadOnlyFolderIsToldAsFailed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine fetches while the save question is open; a kill then leaves its hidden file, which
+// the next start removes.
+TEST_F(DownloadsEndToEnd, TheNextStartRemovesWhatAKillDuringTheSaveQuestionLeft) {
+  startOn(server_.url("/").toString());
+  ASSERT_TRUE(typeAddress(server_.url("/large.bin").toString()));
+  ASSERT_NE(windowTitled(QStringLiteral("File Save")), 0u);
+  ASSERT_TRUE(waitUntil([&] { return downloadsFolder().startsWith(".org.chromium.Chromium."); }))
+      << downloadsFolder().toStdString();
+  ::kill(static_cast<pid_t>(client_.processId()), SIGKILL);
+  ASSERT_TRUE(client_.waitForFinished(30000));
+  ASSERT_TRUE(downloadsFolder().startsWith(".org.chromium.Chromium."));
+
+  window_ = 0;
+  startOn(QStringLiteral("chrome://settings/downloads"));
+  EXPECT_EQ(downloadsFolder().toStdString(), "");
+  EXPECT_EQ(clientOutput().count("Removed the partial files of 1 downloads an earlier run ended "
+                                 "while asking"),
+            1)
+      << clientOutput().toStdString();
+}
+
+}  // namespace

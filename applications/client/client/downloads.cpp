@@ -12,6 +12,7 @@
 #include "applications/client/client/unfinished_downloads.h"
 #include "applications/client/panora/browser_view.h"
 #include "base/str_util.h"
+#include "platform/quv_util.h"
 #include "platform/cef_process.h"
 
 namespace {
@@ -31,12 +32,16 @@ Downloads::Downloads(Pages pages) : pages_(std::move(pages)) {}
 
 void Downloads::Start() {
   records_.Load();
-  const std::vector<std::string> removed =
-      unfinished_downloads::RemoveLeftovers(unfinished_downloads::kListFile);
+  reportRemoved("downloads an earlier run did not finish",
+                unfinished_downloads::RemoveLeftovers(unfinished_downloads::kListFile));
+  reportRemoved("downloads an earlier run ended while asking where to save them",
+                unfinished_downloads::RemoveEarlyFiles(vesk::QuvUtil::EarlyDownloadFolder()));
+}
+
+void Downloads::reportRemoved(const char* which, const std::vector<std::string>& removed) {
   if (removed.empty())
     return;
-  std::cerr << "Removed the partial files of " << removed.size()
-            << " downloads an earlier run did not finish:";
+  std::cerr << "Removed the partial files of " << removed.size() << " " << which << ":";
   for (const std::string& path : removed)
     std::cerr << " " << path;
   std::cerr << std::endl;

@@ -34,8 +34,9 @@ class Downloads {
 
   explicit Downloads(Pages pages);
 
-  // At start: reads the record, then removes the partial files of the downloads an earlier run
-  // left unfinished.
+  // At start, with the profile held: reads the record, then removes the partial files of the
+  // downloads an earlier run left unfinished, and the engine's early files of those whose save
+  // question it left open.
   void Start();
 
   // A download is about to start: proposes a name that does not clash with earlier downloads and
@@ -70,6 +71,8 @@ class Downloads {
   DownloadRecordStore& records() { return records_; }
 
  private:
+  // Says in one line which partial files of `which` downloads the start removed.
+  static void reportRemoved(const char* which, const std::vector<std::string>& removed);
   std::vector<RunningDownload>::iterator findRunning(int32_t id);
   // The names a new download must not be offered: those of the records, then those of the
   // downloads still running (their files may not be on the disk yet, so the save dialog would
