@@ -72,6 +72,7 @@ bool BrowserDelegate::OnJSDialog(scoped_refptr<CefBrowser>, const CefString&, ce
                                  scoped_refptr<CefJSDialogCallback>, bool&) {
   return false;
 }
+void BrowserDelegate::OnResetDialogState(scoped_refptr<CefBrowser>) {}
 bool BrowserDelegate::OnFileDialog(scoped_refptr<CefBrowser>, cef_file_dialog_mode_t,
                                    const CefString&, const CefString&,
                                    const std::vector<CefString>&,

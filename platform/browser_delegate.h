@@ -100,6 +100,9 @@ class BrowserDelegate {
                           cef_jsdialog_type_t type, const CefString& messageText,
                           const CefString& defaultPromptText,
                           scoped_refptr<CefJSDialogCallback> callback, bool& suppressMessage);
+  // The page's dialogs are to end as cancelled and its dialog state to be forgotten: its main
+  // frame holds a new document, or the program is taking it to another one.
+  virtual void OnResetDialogState(scoped_refptr<CefBrowser> browser);
   // True when the program answers the chooser through `callback`.
   virtual bool OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,
                             const CefString& title, const CefString& defaultFilePath,

@@ -189,6 +189,11 @@ bool BrowserContextImpl::OnJSDialog(scoped_refptr<CefBrowser> browser, const Cef
               : false;
 }
 
+void BrowserContextImpl::OnResetDialogState(scoped_refptr<CefBrowser> browser) {
+  if (BrowserView* view = getViewByBrowser(browser))
+    view->OnResetDialogState(browser);
+}
+
 bool BrowserContextImpl::OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,
                                       const CefString& title, const CefString& defaultFilePath,
                                       const std::vector<CefString>& acceptFilters,

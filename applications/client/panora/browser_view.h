@@ -96,6 +96,8 @@ class BrowserView {
                           bool& /*suppressMessage*/) {
     return false;
   }
+  // The page's dialogs end as cancelled and what it was allowed is forgotten.
+  virtual void OnResetDialogState(scoped_refptr<CefBrowser> /*browser*/) {}
   virtual bool OnFileDialog(scoped_refptr<CefBrowser> /*browser*/, cef_file_dialog_mode_t /*mode*/,
                             const CefString& /*title*/, const CefString& /*defaultFilePath*/,
                             const std::vector<CefString>& /*acceptFilters*/,

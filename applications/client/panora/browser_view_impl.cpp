@@ -527,9 +527,14 @@ int BrowserViewImpl::OnSelectClientCertificate(
 bool BrowserViewImpl::OnJSDialog(scoped_refptr<CefBrowser> browser, const CefString& originUrl,
                                  cef_jsdialog_type_t type, const CefString& messageText,
                                  const CefString& defaultPromptText,
-                                 scoped_refptr<CefJSDialogCallback> callback, bool&) {
+                                 scoped_refptr<CefJSDialogCallback> callback,
+                                 bool& suppressMessage) {
   return d->pageEvents->runJSDialog(browser, originUrl, type, messageText, defaultPromptText,
-                                    callback);
+                                    callback, suppressMessage);
+}
+
+void BrowserViewImpl::OnResetDialogState(scoped_refptr<CefBrowser> browser) {
+  d->pageEvents->resetDialogs(browser);
 }
 
 bool BrowserViewImpl::OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,

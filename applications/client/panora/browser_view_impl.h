@@ -92,6 +92,7 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
                   cef_jsdialog_type_t type, const CefString& messageText,
                   const CefString& defaultPromptText, scoped_refptr<CefJSDialogCallback> callback,
                   bool& suppressMessage) override;
+  void OnResetDialogState(scoped_refptr<CefBrowser> browser) override;
   bool OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,
                     const CefString& title, const CefString& defaultFilePath,
                     const std::vector<CefString>& acceptFilters,

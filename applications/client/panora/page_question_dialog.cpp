@@ -1,5 +1,6 @@
 #include "applications/client/panora/page_question_dialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -62,17 +63,11 @@ QDialogButtonBox* buttonsOf(cef_jsdialog_type_t type, QWidget* parent) {
 
 PageQuestionDialog::PageQuestionDialog(cef_jsdialog_type_t type, const QString& origin,
                                        const QString& message, const QString& defaultText,
-                                       const QString& backgroundTab, QWidget* parent)
-    : QDialog(parent) {
+                                       const QString& backgroundTab, bool offerStop,
+                                       QWidget* parent)
+    : QDialog(parent), layout_(new QVBoxLayout(this)) {
   setWindowTitle(origin);
-  QVBoxLayout* layout = new QVBoxLayout(this);
-  if (!backgroundTab.isEmpty()) {
-    QLabel* tab = plainLabel(QString(), "page_dialog_tab", this);
-    const QString title = tab->fontMetrics().elidedText(backgroundTab, Qt::ElideMiddle,
-                                                        kTabTitleWidth);
-    tab->setText(translate("PAGE_DIALOG_FROM_TAB").arg(title));
-    layout->addWidget(tab);
-  }
+  setBackgroundTab(backgroundTab);
   // The leave question's words are the program's own, in the user's language.
   QLabel* text = plainLabel(
       type == JSDIALOGTYPE_BEFOREUNLOAD ? translate("PAGE_DIALOG_LEAVE_MESSAGE") : message,
@@ -85,14 +80,20 @@ PageQuestionDialog::PageQuestionDialog(cef_jsdialog_type_t type, const QString& 
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setWidget(text);
-  layout->addWidget(scroll, 1);
+  layout_->addWidget(scroll, 1);
   if (type == JSDIALOGTYPE_PROMPT) {
     field_ = new QLineEdit(defaultText, this);
     field_->selectAll();
-    layout->addWidget(field_);
+    layout_->addWidget(field_);
+  }
+  if (offerStop) {
+    stop_ = new QCheckBox(
+        Translator::getInstance()->Translate(QStringLiteral("PAGE_DIALOG_STOP_ASKING")), this);
+    stop_->setObjectName(QStringLiteral("page_dialog_stop"));
+    layout_->addWidget(stop_);
   }
   QDialogButtonBox* buttons = buttonsOf(type, this);
-  layout->addWidget(buttons);
+  layout_->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton* button) {
     const QDialogButtonBox::ButtonRole role = buttons->buttonRole(button);
     done(role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole ? Accepted
@@ -103,12 +104,30 @@ PageQuestionDialog::PageQuestionDialog(cef_jsdialog_type_t type, const QString& 
 
 QString PageQuestionDialog::text() const { return field_ ? field_->text() : QString(); }
 
+bool PageQuestionDialog::stopAsking() const { return stop_ && stop_->isChecked(); }
+
+void PageQuestionDialog::setBackgroundTab(const QString& title) {
+  if (title.isEmpty()) {
+    if (tab_) tab_->hide();
+    return;
+  }
+  if (!tab_) {
+    tab_ = plainLabel(QString(), "page_dialog_tab", this);
+    layout_->insertWidget(0, tab_);
+  }
+  const QString shown = tab_->fontMetrics().elidedText(title, Qt::ElideMiddle, kTabTitleWidth);
+  tab_->setText(
+      Translator::getInstance()->Translate(QStringLiteral("PAGE_DIALOG_FROM_TAB")).arg(shown));
+  tab_->show();
+}
+
 void PageQuestionDialog::fitScreen() {
   QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (!screen)
     return;
   const QSize most = screen->availableGeometry().size() * kScreenShare;
-  setMaximumSize(most);
-  setMinimumWidth(qMin(kLeastWidth, most.width()));
-  resize(sizeHint().expandedTo(minimumSize()).boundedTo(most));
+  const QSize least(qMin(kLeastWidth, most.width()), 0);
+  // A fixed size: the window manager then draws no resize bar under the buttons; a long
+  // message scrolls inside.
+  setFixedSize(sizeHint().expandedTo(least).boundedTo(most));
 }
