@@ -465,12 +465,12 @@ TEST_F(BrowserWindowTest, WindowStatesAndBlockedNavigation) {
   BrowserViewImpl* view = newWindow();
   openTab(view, 1);
   context_.take();
-  view->SetWindowState(1);
+  view->SetWindowState(window_state::kSignIn);
   EXPECT_EQ(view->geometry(), QRect(760, 415, 400, 250));
   EXPECT_FALSE(tabBar(view)->isVisible());
   EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("tool_bar"))->isVisible());
   EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("title_bar"))->isVisible());
-  view->SetWindowState(2);
+  view->SetWindowState(window_state::kCompact);
   EXPECT_EQ(view->geometry(), QRect(760, 340, 400, 400));
 
   EXPECT_TRUE(view->OnNavigateBlocked(context_.browser(1), L"https://portal/callback?code=1", "",

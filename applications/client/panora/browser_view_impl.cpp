@@ -495,7 +495,7 @@ void BrowserViewImpl::OnSetFullscreen(scoped_refptr<CefBrowser> browser, bool fu
 bool BrowserViewImpl::OnNavigateBlocked(scoped_refptr<CefBrowser>, const std::wstring&,
                                         const std::string&, const std::string&) {
   LoadUrl(fromUtf8(base::files::DeploymentSettings::instance().portalHomeUrl()).toStdWString());
-  SetWindowState(3);
+  SetWindowState(window_state::kFull);
   return true;
 }
 
@@ -586,12 +586,12 @@ bool BrowserViewImpl::SetSettingsItem(std::string name, std::string value) {
 }
 
 void BrowserViewImpl::SetWindowState(int state) {
-  if (state == 1 || state == 2) {
+  if (state == window_state::kSignIn || state == window_state::kCompact) {
     d->tabBar->hide();
     d->newTabButton->hide();
     d->toolBar->hide();
     const QRect desktop = QApplication::desktop()->geometry();
-    const int height = state == 1 ? 250 : 400;
+    const int height = state == window_state::kSignIn ? 250 : 400;
     setGeometry((desktop.width() - 400) / 2, (desktop.height() - height) / 2, 400, height);
     return;
   }
