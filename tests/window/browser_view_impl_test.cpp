@@ -326,7 +326,9 @@ TEST_F(BrowserWindowTest, ThemeThatCannotBeSavedStillAppliesAndSaysSo) {
   EXPECT_EQ(view->GetThemeName(), "dark");
   EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(test::readFile(":/resources/dark.qss")));
 
+  // The tip fades out on a timer of its own: it must be gone before the saved change.
   QToolTip::hideText();
+  ASSERT_TRUE(waitFor([] { return !QToolTip::isVisible(); }));
   theme->click();
   QTest::qWait(300);
   EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
