@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <json/reader.h>
 #include <json/value.h>
 
@@ -447,6 +450,58 @@ TEST_F(DownloadsTest, EachEndOfADownloadReachesThePageInItsOwnState) {
     std::remove("downloaded.dat");
     std::remove("downloading.list");
   }
+}
+
+// While the record cannot be replaced (a directory stands in its place), the downloads pages are
+// told why, once; a page opened then has the save tried again and is told too, and the first
+// save that succeeds takes the note from every open page.
+TEST_F(DownloadsTest, PagesAreToldWhileTheRecordCannotBeSaved) {
+  start();
+  ASSERT_EQ(mkdir("downloaded.dat", 0700), 0);
+  const auto listSaved = [](const std::vector<fakes::FakeFrame::Script>& scripts) {
+    std::vector<Json::Value> told;
+    for (const auto& script : scripts) {
+      const Json::Value state = callArgument(script, "DownloadListSaved");
+      if (!state.isNull())
+        told.push_back(state);
+    }
+    return told;
+  };
+  const auto complete = [&](uint32_t id, const std::string& path) {
+    CefRefPtr<fakes::FakeDownloadItem> done = item(id, path);
+    done->complete = true;
+    testing::internal::CaptureStderr();
+    update(done);
+    return testing::internal::GetCapturedStderr();
+  };
+
+  EXPECT_NE(complete(9, "/tmp/saved/a.bin").find("was not saved"), std::string::npos);
+  std::vector<Json::Value> told = listSaved(takeScripts());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0]["saved"], false);
+  EXPECT_EQ(told[0]["reason"], "Is a directory");
+  // Still failing for the same reason: nothing new to tell.
+  complete(10, "/tmp/saved/b.bin");
+  EXPECT_TRUE(listSaved(takeScripts()).empty());
+
+  testing::internal::CaptureStderr();
+  context->OnSetAddress(downloads, L"chrome://settings/downloads");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("was not saved"), std::string::npos)
+      << "the save was not tried again";
+  auto scripts = takeScripts();
+  ASSERT_FALSE(scripts.empty());
+  EXPECT_EQ(callArgument(scripts.back(), "DownloadListSaved")["reason"], "Is a directory");
+
+  ASSERT_EQ(rmdir("downloaded.dat"), 0);
+  context->OnSetAddress(downloads, L"chrome://settings/downloads");
+  told = listSaved(takeScripts());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0]["saved"], true);
+  EXPECT_EQ(download_record::ReadRecordFile("downloaded.dat").records.size(), 2u);
+  // Saved from then on: the pages hear nothing more of it.
+  complete(11, "/tmp/saved/c.bin");
+  context->OnSetAddress(downloads, L"chrome://settings/downloads");
+  EXPECT_TRUE(listSaved(takeScripts()).empty());
 }
 
 TEST_F(DownloadsTest, DownloadStartOffTheMainThreadStopsTheProcess) {
