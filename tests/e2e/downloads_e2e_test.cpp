@@ -81,18 +81,7 @@ class DownloadsEndToEnd : public test::ClientFixture {
   }
 
   void startOn(const QString& startAddress) {
-    QFile deployment(app_ + "/deployment.ini");
-    ASSERT_TRUE(deployment.open(QIODevice::ReadOnly));
-    QByteArray text;
-    for (const QByteArray& line : deployment.readAll().split('\n')) {
-      if (!line.isEmpty())
-        text += (line.startsWith("portal_start_url=") ? "portal_start_url=" + startAddress.toUtf8()
-                                                      : line) + "\n";
-    }
-    deployment.close();
-    ASSERT_TRUE(deployment.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    deployment.write(text);
-    deployment.close();
+    setStartAddress(startAddress);
     startClient();
     ASSERT_TRUE(waitUntil([&] {
       const std::vector<Window> windows = clientWindows();
