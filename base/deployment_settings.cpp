@@ -32,7 +32,7 @@ DeploymentSettings::DeploymentSettings(const std::string& path) : path_(path) {
        &DeploymentSettings::permissionServiceUrl_},
       {"navigation_service_host", "nav.portal.example.org",
        &DeploymentSettings::navigationServiceHost_},
-      {"web_search_host", "www.bing.com", &DeploymentSettings::webSearchHost_},
+      {"web_search_host", "www.baidu.com", &DeploymentSettings::webSearchHost_},
       {"oauth_client_id", "", &DeploymentSettings::oauthClientId_},
       {"oauth_client_secret", "", &DeploymentSettings::oauthClientSecret_},
       {"archive_password", "", &DeploymentSettings::archivePassword_},

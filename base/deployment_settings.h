@@ -41,8 +41,9 @@ class DeploymentSettings {
   const std::string& passportBaseUrl() const { return passportBaseUrl_; }
   // Default: "https://permission.example.org".
   const std::string& permissionServiceUrl() const { return permissionServiceUrl_; }
-  // Host names. Defaults: "nav.portal.example.org", "www.bing.com".
+  // Host names. Defaults: "nav.portal.example.org", "www.baidu.com".
   const std::string& navigationServiceHost() const { return navigationServiceHost_; }
+  // The search engine of typed text, asked at https://<host>/s?ie=UTF-8&wd=<text>.
   const std::string& webSearchHost() const { return webSearchHost_; }
   // Secrets, empty when not configured.
   const std::string& oauthClientId() const { return oauthClientId_; }

@@ -46,7 +46,7 @@ TEST(DeploymentSettings, MissingFileGivesDefaults) {
       EXPECT_EQ((defaults.*entry.get)(), (shipped.*entry.get)()) << entry.key;
   }
   EXPECT_EQ(defaults.portalStartUrl(), "https://portal.example.org/");
-  EXPECT_EQ(defaults.webSearchHost(), "www.bing.com");
+  EXPECT_EQ(defaults.webSearchHost(), "www.baidu.com");
   EXPECT_FALSE(shipped.databaseKey().empty());
   EXPECT_FALSE(shipped.archivePassword().empty());
 }

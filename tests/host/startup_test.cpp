@@ -118,7 +118,7 @@ TEST(StartupNotice, ADeploymentFileLackingKeysIsNamedWithTheKeysAndTheirDefaults
       "https://passport.example.org/oauth2/authorize, passport_base_url falls back to "
       "https://passport.example.org, permission_service_url falls back to "
       "https://permission.example.org, navigation_service_host falls back to "
-      "nav.portal.example.org, web_search_host falls back to www.bing.com; without "
+      "nav.portal.example.org, web_search_host falls back to www.baidu.com; without "
       "oauth_client_id, oauth_client_secret, archive_password, database_key, the portal sign-in "
       "requests will fail, the built-in pages and the load-error page will not work, the GM site "
       "list will not work.\n";

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +34,7 @@
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait.h"
 #include "tests/window/browser_view_test_doubles.h"
 
 namespace {
@@ -42,7 +42,6 @@ namespace {
 using Calls = std::vector<std::string>;
 
 // Waits for the window's own timers (the 10 ms close, the 100 ms deferred tab).
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 using BrowserWindowTest = test::WindowFixture;
 
@@ -359,12 +358,12 @@ TEST_F(BrowserWindowTest, WindowStatesAndBlockedNavigation) {
   BrowserViewImpl* view = newWindow();
   openTab(view, 1);
   context_.take();
-  view->SetWindowState(1);
+  view->SetWindowState(window_state::kSignIn);
   EXPECT_EQ(view->geometry(), QRect(760, 415, 400, 250));
   EXPECT_FALSE(tabBar(view)->isVisible());
   EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("tool_bar"))->isVisible());
   EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("title_bar"))->isVisible());
-  view->SetWindowState(2);
+  view->SetWindowState(window_state::kCompact);
   EXPECT_EQ(view->geometry(), QRect(760, 340, 400, 400));
 
   EXPECT_TRUE(view->OnNavigateBlocked(context_.browser(1), L"https://portal/callback?code=1", "",
@@ -487,7 +486,7 @@ TEST_F(BrowserWindowTest, TabsMoveBetweenWindows) {
   source->detachTab(0, 0);
   ASSERT_EQ(context_.ownedViews.size(), 1u);
   EXPECT_EQ(tabBar(static_cast<BrowserViewImpl*>(context_.ownedViews[0].get()))->count(), 1);
-  ASSERT_TRUE(waitFor([&] { return !context_.closedViews.empty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return !context_.closedViews.empty(); }));
   EXPECT_EQ(context_.closedViews, std::vector<unsigned long>{source->GetViewHandle()});
 }
 
@@ -516,7 +515,7 @@ TEST_F(BrowserWindowTest, SingleTabWindowReleasedOverAnotherTabBarMerges) {
   emit bar->draggedRelease();
   EXPECT_EQ(context_.take(), (Calls{"ReattachBrowser 1 window", "ShowPage 1", "HidePage 2"}));
   EXPECT_EQ(tabBar(target)->count(), 2);
-  ASSERT_TRUE(waitFor([&] { return !context_.closedViews.empty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return !context_.closedViews.empty(); }));
   EXPECT_EQ(context_.closedViews, std::vector<unsigned long>{single->GetViewHandle()});
 }
 
@@ -524,7 +523,7 @@ TEST_F(BrowserWindowTest, AttachRectIsTheTabBarOnScreen) {
   BrowserViewImpl* view = newWindow();
   openTab(view, 1);
   QTabBar* bar = tabBar(view);
-  ASSERT_TRUE(waitFor([&] { return bar->height() > 0; }));
+  ASSERT_TRUE(test::waitUntil([&] { return bar->height() > 0; }));
   const QuvRect rect = view->GetAttachRect();
   const QPoint topLeft = bar->mapToGlobal(QPoint(0, 0));
   EXPECT_EQ(QRect(rect.x, rect.y, rect.width, rect.height), QRect(topLeft, bar->size()));

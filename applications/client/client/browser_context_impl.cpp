@@ -10,7 +10,7 @@
 #include "applications/client/client/startup_notice.h"
 #include "applications/client/client/window_stacking.h"
 #include "applications/client/panora/browser_view.h"
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "base/deployment_settings.h"
 #include "base/file_util.h"
 #include "base/str_util.h"
@@ -25,9 +25,6 @@ namespace {
 
 // Cache kinds the host clears: all of them.
 constexpr int kClearAllCaches = 3;
-
-// The compact sign-in layout of a window (BrowserView::SetWindowState).
-constexpr int kSignInLayout = 1;
 
 // The built-in pages' archive is served under "chrome://settings/".
 constexpr wchar_t kBuiltInPagesHost[] = L"settings";
@@ -261,7 +258,7 @@ unsigned long BrowserContextImpl::AddNewView(std::wstring url) {
   const std::wstring authorizeUrl = base::utils::UTF8ToWString(
       base::files::DeploymentSettings::instance().passportAuthorizeUrl());
   if (!authorizeUrl.empty() && contains(url, authorizeUrl))
-    created->SetWindowState(kSignInLayout);
+    created->SetWindowState(window_state::kSignIn);
   const unsigned long handle = created->GetViewHandle();
   std::unique_ptr<BrowserView>& slot = d->views[handle];
   if (!slot)

@@ -14,7 +14,7 @@
 #include "applications/client/client/download_record.h"
 #include "applications/client/client/downloads_page.h"
 #include "applications/client/panora/browser_view.h"
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "base/str_util.h"
 #include "platform/cef_frame.h"
 #include "platform/cef_process.h"

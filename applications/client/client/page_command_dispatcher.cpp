@@ -14,7 +14,7 @@
 #include "applications/client/client/gmssl_tool.h"
 #include "applications/client/client/page_call_arguments.h"
 #include "applications/client/panora/browser_view.h"
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "base/str_util.h"
 #include "platform/cef_list_value.h"
 

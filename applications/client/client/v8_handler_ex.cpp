@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_frame.h"
 #include "platform/cef_list_value.h"

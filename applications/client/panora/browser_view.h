@@ -17,6 +17,14 @@
 #include "platform/cef_types.h"
 #include "platform/cef_x509_certificate.h"
 
+// The layouts a window takes at the program's request (BrowserView::SetWindowState); the numbers
+// are those of the program's interface.
+namespace window_state {
+constexpr int kSignIn = 1;   // 400 x 250, without tabs and tool bar: the portal's sign-in
+constexpr int kCompact = 2;  // 400 x 400, without tabs and tool bar
+constexpr int kFull = 3;     // the whole window, as is any number but the two above
+}  // namespace window_state
+
 // What the program asks of a window, and the engine events of the window's pages. The program owns
 // every window and destroys it through this interface.
 class BrowserView {
@@ -48,7 +56,7 @@ class BrowserView {
   // Stores the home page or the language; false for any other name and when config.ini could not
   // be written.
   virtual bool SetSettingsItem(std::string name, std::string value) = 0;
-  // 1: compact sign-in layout, 2: compact 400 x 400 layout, anything else: the full layout.
+  // One of window_state's layouts.
   virtual void SetWindowState(int state) = 0;
 
   virtual void OnBrowserCreated(scoped_refptr<CefBrowser> browser) = 0;

@@ -29,7 +29,7 @@
 #include "applications/client/panora/address_field_controller.h"
 #include "applications/client/panora/browser_context.h"
 #include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "applications/client/panora/clear_cache_callback.h"
 #include "applications/client/panora/embed_window.h"
 #include "applications/client/panora/message_dialog.h"
@@ -259,7 +259,8 @@ void BrowserViewImpl::initPageArea() {
   d->container = QWidget::createWindowContainer(d->embedWindow, this);
   // The X focus passes through the area on its way into a page, and may land after the user has
   // clicked into the address field: the container would take the focus from the window's widgets
-  // each time (a click into a page ends the field's editing by itself).
+  // each time (a click into a page ends the field's editing by itself). Named by strings, against
+  // the house rule, because the container's slot is private to Qt: no pointer to it can be taken.
   QObject::disconnect(qApp, SIGNAL(focusWindowChanged(QWindow*)), d->container,
                       SLOT(focusWindowChanged(QWindow*)));
   d->container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -327,8 +328,11 @@ void BrowserViewImpl::paintEvent(QPaintEvent* event) {
 
 void BrowserViewImpl::resizeEvent(QResizeEvent* event) {
   FramelessWidget::resizeEvent(event);
+  // The 2 px border of construction becomes 1 px with the first resize, as the window always had it.
   setContentsMargins(1, 1, 1, 1);
   fitCurrentPage();
+  // Kept as the window always did it, costly as it looks: setting a style sheet, even this empty
+  // rule, polishes every widget of the window again on each resize.
   setStyleSheet(QStringLiteral("QTabBar{}"));
 }
 
@@ -473,7 +477,7 @@ void BrowserViewImpl::OnSetFullscreen(scoped_refptr<CefBrowser> browser, bool fu
 bool BrowserViewImpl::OnNavigateBlocked(scoped_refptr<CefBrowser>, const std::wstring&,
                                         const std::string&, const std::string&) {
   LoadUrl(fromUtf8(base::files::DeploymentSettings::instance().portalHomeUrl()).toStdWString());
-  SetWindowState(3);
+  SetWindowState(window_state::kFull);
   return true;
 }
 
@@ -551,12 +555,12 @@ bool BrowserViewImpl::SetSettingsItem(std::string name, std::string value) {
 }
 
 void BrowserViewImpl::SetWindowState(int state) {
-  if (state == 1 || state == 2) {
+  if (state == window_state::kSignIn || state == window_state::kCompact) {
     d->tabBar->hide();
     d->newTabButton->hide();
     d->toolBar->hide();
     const QRect desktop = QApplication::desktop()->geometry();
-    const int height = state == 1 ? 250 : 400;
+    const int height = state == window_state::kSignIn ? 250 : 400;
     setGeometry((desktop.width() - 400) / 2, (desktop.height() - height) / 2, 400, height);
     return;
   }
