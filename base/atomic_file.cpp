@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -60,10 +61,27 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The file a save of `path` replaces: symbolic links followed, so a link stays a link and its
+// target, existing or not yet, gets the bytes. A chain too long is left to fail where it ends.
+std::string saveTarget(const std::string& path) {
+  constexpr int kMostLinks = 40;
+  std::string target = path;
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(target.c_str(), link, sizeof(link));
+    if (length <= 0 || static_cast<size_t>(length) == sizeof(link))
+      return target;
+    const std::string next(link, static_cast<size_t>(length));
+    target = next[0] == '/' ? next : directoryOf(target) + "/" + next;
+  }
+  return target;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& content,
+bool WriteFileAtomically(const std::string& requestedPath, const std::string& content,
                          std::string* problem) {
+  const std::string path = saveTarget(requestedPath);
   std::string failedStep;
   int error = 0;
   const auto note = [&](const std::string& step) {
@@ -103,7 +121,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& content,
   return false;
 }
 
-void RemoveInterruptedSaves(const std::string& path) {
+void RemoveInterruptedSaves(const std::string& savedPath) {
+  const std::string path = saveTarget(savedPath);
   const std::string folder = directoryOf(path);
   const size_t slash = path.rfind('/');
   const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";

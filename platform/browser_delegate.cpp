@@ -30,6 +30,8 @@ void BrowserDelegate::OnConsoleMessage(scoped_refptr<CefBrowser>, cef_log_severi
                                        const CefString&, const CefString&, int) {}
 void BrowserDelegate::OnLoadError(scoped_refptr<CefFrame>, cef_errorcode_t, const CefString&,
                                   const CefString&) {}
+void BrowserDelegate::OnLoadAbandoned(scoped_refptr<CefBrowser>) {}
+
 void BrowserDelegate::OnSetLoadingState(scoped_refptr<CefBrowser>, bool, bool, bool) {}
 void BrowserDelegate::OnSetDraggableRegions(scoped_refptr<CefBrowser>,
                                             const std::vector<CefDraggableRegion>&) {}

@@ -57,6 +57,9 @@ class VESK_EXPORT BrowserDelegate {
   // "ERR_CONNECTION_REFUSED".
   virtual void OnLoadError(scoped_refptr<CefFrame> frame, cef_errorcode_t errorCode,
                            const CefString& errorText, const CefString& failedUrl);
+  // A navigation of the main frame ended without a new document and without an error (a
+  // download, an answer with no content): the page still shows what it showed before.
+  virtual void OnLoadAbandoned(scoped_refptr<CefBrowser> browser);
   virtual void OnSetLoadingState(scoped_refptr<CefBrowser> browser, bool isLoading,
                                  bool canGoBack, bool canGoForward);
   virtual void OnSetDraggableRegions(scoped_refptr<CefBrowser> browser,

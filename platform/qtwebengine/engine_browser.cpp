@@ -439,7 +439,11 @@ void EngineBrowser::loadFinished(bool ok) {
   // such page was abandoned, not failed. The answer may come while the page is being
   // destroyed: it must not touch the page.
   documents_->readErrorName([self, failedUrl, back, forward](const QString& errorName) {
-    if (!errorName.isEmpty()) {
+    if (errorName.isEmpty()) {
+      self->post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> browser) {
+        delegate.OnLoadAbandoned(browser);
+      });
+    } else {
       const std::string name = errorName.toStdString();
       const cef_errorcode_t code = errorCodeFromName(name);
       self->post([code, name, failedUrl](BrowserDelegate& delegate,

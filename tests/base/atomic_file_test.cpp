@@ -1,6 +1,7 @@
 // The whole-file save shared by the settings files and the download records: new files follow the
 // process's file mode mask without changing it, failures name the path and the reason and leave
-// nothing behind, and only what interrupted saves left is cleared away.
+// nothing behind, a symbolic link stays a link and its target gets the bytes, and only what
+// interrupted saves left is cleared away.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -73,6 +74,26 @@ TEST_F(AtomicFileTest, FailureNamesPathAndReasonAndLeavesNothingBehind) {
   }
   EXPECT_TRUE(fs::is_directory(dir / "taken"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+}
+
+// A link to a link in another folder, relative and absolute, and a link whose target does not exist
+// yet: each save writes the final target, beside which its temporary file lived.
+TEST_F(AtomicFileTest, SaveThroughSymbolicLinkWritesItsTarget) {
+  ASSERT_TRUE(fs::create_directories(dir / "store"));
+  fs::create_symlink(dir / "store" / "real.dat", dir / "store" / "hop.dat");
+  fs::create_symlink("store/hop.dat", dir / "record.dat");
+  for (const char* content : {"first", "second"}) {
+    ASSERT_TRUE(WriteFileAtomically(dir / "record.dat", content));
+    EXPECT_TRUE(fs::is_symlink(dir / "record.dat"));
+    EXPECT_TRUE(fs::is_symlink(dir / "store" / "hop.dat"));
+    EXPECT_EQ(readAll(dir / "store" / "real.dat"), content);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "store"), {}), 2);
+  // Leftovers of interrupted saves are looked for beside the target too.
+  std::ofstream(dir / "store" / "real.dat.a1B2c3") << "partial";
+  base::files::RemoveInterruptedSaves(dir / "record.dat");
+  EXPECT_FALSE(fs::exists(dir / "store" / "real.dat.a1B2c3"));
 }
 
 TEST_F(AtomicFileTest, OnlyLeftoversOfInterruptedSavesAreRemoved) {

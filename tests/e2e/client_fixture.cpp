@@ -260,6 +260,11 @@ QString ClientFixture::storedTheme() const {
 }
 
 void ClientFixture::startClient(const QProcessEnvironment& environment) {
+  startCopy(client_, QStringLiteral("client.log"), environment);
+}
+
+void ClientFixture::startCopy(QProcess& copy, const QString& logName,
+                              const QProcessEnvironment& environment) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), desktop_.name());
   env.insert(QStringLiteral("HOME"), home_);
@@ -271,12 +276,12 @@ void ClientFixture::startClient(const QProcessEnvironment& environment) {
     env.insert(QStringLiteral("QTWEBENGINE_REMOTE_DEBUGGING"),
                QStringLiteral("127.0.0.1:%1").arg(inspectionPort_));
   env.insert(environment);
-  client_.setProcessEnvironment(env);
-  client_.setWorkingDirectory(home_);
-  client_.setProcessChannelMode(QProcess::MergedChannels);
-  client_.setStandardOutputFile(home_ + "/client.log");
-  client_.start(app_ + "/client", QStringList());
-  ASSERT_TRUE(client_.waitForStarted());
+  copy.setProcessEnvironment(env);
+  copy.setWorkingDirectory(home_);
+  copy.setProcessChannelMode(QProcess::MergedChannels);
+  copy.setStandardOutputFile(home_ + "/" + logName);
+  copy.start(app_ + "/client", QStringList());
+  ASSERT_TRUE(copy.waitForStarted());
 }
 
 void ClientFixture::inspectPages() {

@@ -105,6 +105,10 @@ class ClientFixture : public ::testing::Test {
   // working directory, its output in client.log. `environment` adds to or replaces variables of
   // the program's environment.
   void startClient(const QProcessEnvironment& environment = QProcessEnvironment());
+  // Starts `copy` the same way, with its output in `logName` in HOME: another start of the
+  // program with the same profile.
+  void startCopy(QProcess& copy, const QString& logName,
+                 const QProcessEnvironment& environment = QProcessEnvironment());
 
   // Lets the test read the pages of the program started next, through the engine's remote
   // debugging endpoint on a free port of 127.0.0.1.

@@ -1,11 +1,14 @@
 // The downloads page and the download record of the real program on its own desktop: the page
 // lists the records of earlier runs however it is opened, a paused download stays paused on a
-// page opened again, and downloaded.dat survives the program being killed.
+// page opened again, downloaded.dat survives the program being killed, and a second start with
+// the same profile takes nothing from the running program.
 #include <QJsonValue>
 #include <QProcess>
 
 #include <algorithm>
 #include <csignal>
+#include <string>
+#include <vector>
 
 #include "applications/client/client/download_record.h"
 #include "tests/e2e/client_fixture.h"
@@ -37,6 +40,8 @@ class DownloadsEndToEnd : public test::ClientFixture {
     server_.route("/home", test::page("Home Page", "#e2a72a"));
     server_.route("/small.bin",
                   attachment("small.bin", test::patternedBytes(100 * 1024, 3), 0));
+    server_.route("/other.bin",
+                  attachment("other.bin", test::patternedBytes(60 * 1024, 7), 0));
     // About a minute at this pace: still running whenever the test looks.
     server_.route("/large.bin",
                   attachment("large.bin", test::patternedBytes(32 * 1024 * 1024, 5), 120));
@@ -222,6 +227,52 @@ TEST_F(DownloadsEndToEnd, AKillKeepsTheRecordAndTheNextStartRemovesTheCutOffPart
             "small.bin");
   EXPECT_EQ(clientOutput().count("Removed the partial files of 1 downloads"), 1)
       << clientOutput().toStdString();
+}
+
+// A second start with the same HOME and working directory while a download runs ends after the
+// running program has opened the window it asked for; the running download keeps its files, and
+// downloads through either window land in the one record, numbered apart.
+TEST_F(DownloadsEndToEnd, ASecondStartOpensAWindowInTheRunningProgramAndTakesNothingFromIt) {
+  startOn(server_.url("/").toString());
+  const Window first = window_;
+  ASSERT_TRUE(download(QStringLiteral("/large.bin")));
+  const QString partial = home_ + "/Downloads/large.bin.download";
+  const QString inFlight = home_ + "/downloading.list";
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(partial) && QFileInfo::exists(inFlight); }))
+      << "the large download wrote no partial file or list";
+
+  QProcess second;
+  startCopy(second, QStringLiteral("second.log"));
+  waitUntil([&] { return second.waitForFinished(10) || !QFileInfo::exists(partial); }, 60000);
+  EXPECT_TRUE(QFileInfo::exists(partial)) << "the second start removed the running partial file";
+  EXPECT_TRUE(QFileInfo::exists(inFlight)) << "the second start removed the running list";
+  const auto secondLog = [&] {
+    QFile log(home_ + "/second.log");
+    return log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+  };
+  ASSERT_EQ(second.state(), QProcess::NotRunning) << secondLog();
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0) << secondLog();
+  EXPECT_NE(secondLog().find("already running"), std::string::npos) << secondLog();
+
+  window_ = otherWindow(first);
+  ASSERT_NE(window_, 0u) << "the running program opened no window for the second start";
+  frame_ = desktop_.geometry(window_);
+  ASSERT_TRUE(download(QStringLiteral("/small.bin")));
+  window_ = first;
+  frame_ = desktop_.geometry(window_);
+  ASSERT_TRUE(download(QStringLiteral("/other.bin")));
+  const std::string recordFile = (home_ + "/downloaded.dat").toStdString();
+  std::vector<DownloadedInfo> records;
+  EXPECT_TRUE(waitUntil([&] {
+    records = download_record::ReadRecordFile(recordFile).records;
+    return records.size() == 2;
+  })) << records.size() << " records";
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(download_record::FieldText(records[0].filename), "small.bin");
+  EXPECT_EQ(download_record::FieldText(records[1].filename), "other.bin");
+  EXPECT_NE(records[0].nID, records[1].nID);
+  EXPECT_TRUE(QFileInfo::exists(partial));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Starting the real program as a user would: from a plain shell as root, with files missing or
-// damaged beside it. It opens its window, says once what is missing, and the rest works.
+// damaged beside it. It opens its window, says once what is missing, and the rest works; a copy
+// killed outright never blocks the next start.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -154,6 +155,29 @@ TEST_F(ClientStart, WithTheConfigHomeElsewhereLanguageAndThemeComeFromThatOneFil
   }, 30000)) << "no dark tool bar; see " << home_.toStdString() << "/dark.png";
   EXPECT_FALSE(QFileInfo::exists(home_ + "/.config/client/config.ini"))
       << "a second config.ini appeared";
+}
+
+// A copy killed outright leaves nothing that stops the next start: that one runs as the only copy,
+// and a start after it hands its request over to it.
+TEST_F(ClientStart, AKilledCopyNeverBlocksTheNextStart) {
+  startClient();
+  ASSERT_NE(waitForOnlyWindow(), 0u) << "no window appeared";
+  ::kill(static_cast<pid_t>(client_.processId()), SIGKILL);
+  ASSERT_TRUE(client_.waitForFinished(30000));
+
+  startClient();
+  expectWindowAndTypedPage();
+  QProcess later;
+  startCopy(later, QStringLiteral("later.log"));
+  EXPECT_TRUE(later.waitForFinished(kWaitMs));
+  EXPECT_EQ(later.exitCode(), 0);
+  const std::vector<Window> windows = clientWindows();
+  ASSERT_FALSE(windows.empty());
+  EXPECT_NE(otherWindow(windows[0]), 0u) << "the later start's window did not open";
+  if (later.state() != QProcess::NotRunning) {
+    later.kill();
+    later.waitForFinished(10000);
+  }
 }
 
 }  // namespace

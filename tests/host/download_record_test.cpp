@@ -1,6 +1,5 @@
 // The download record: save-name proposals, time and number texts, the record file byte for byte
-// and which records it holds, its whole-file replacement, and the queued page requests for running
-// downloads.
+// and which records it holds, its whole-file replacement.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -15,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/client/download_control.h"
+#include <json/value.h>
+
 #include "applications/client/client/download_record.h"
+#include "applications/client/client/download_record_store.h"
 #include "applications/client/client/unfinished_downloads.h"
-#include "tests/fakes/fake_download_item_callback.h"
 #include "tests/host/case_directory_test.h"
 
 namespace {
@@ -261,15 +261,21 @@ TEST_F(DownloadRecordTest, OnlyPartialFilesOfListedDownloadsAreRemovedAtStart) {
 }
 
 TEST_F(DownloadRecordTest, NumbersFollowTheLastRecordSoARemovedLastNumberIsReused) {
-  std::vector<DownloadedInfo> list;
-  EXPECT_EQ(download_record::NextRecordId(list), 1);
-  list = records({"a", "b", "c"});
-  EXPECT_TRUE(download_control::RemoveRecords(list, 3));
-  EXPECT_EQ(download_record::NextRecordId(list), 3);
-  EXPECT_TRUE(download_control::RemoveRecords(list, 1));
-  EXPECT_FALSE(download_control::RemoveRecords(list, 1));
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(download_record::NextRecordId(list), 3);
+  EXPECT_EQ(download_record::NextRecordId({}), 1);
+  ASSERT_TRUE(download_record::SaveRecords("downloaded.dat", records({"a", "b", "c"})));
+  DownloadRecordStore store;
+  store.Load();
+  EXPECT_TRUE(store.Forget(3));
+  EXPECT_EQ(download_record::NextRecordId(store.records()), 3);
+  EXPECT_TRUE(store.Forget(1));
+  EXPECT_FALSE(store.Forget(1));
+  ASSERT_EQ(store.records().size(), 1u);
+  EXPECT_EQ(store.Add(Json::Value(Json::objectValue)), 3);
+  // Each change is on disk at once.
+  const std::vector<DownloadedInfo> onDisk = download_record::ReadRecordFile("downloaded.dat").records;
+  ASSERT_EQ(onDisk.size(), 2u);
+  EXPECT_EQ(onDisk[0].nID, 2);
+  EXPECT_EQ(onDisk[1].nID, 3);
 }
 
 TEST_F(DownloadRecordTest, NumbersStayPositiveAndUnique) {
@@ -293,94 +299,6 @@ TEST_F(DownloadRecordTest, NumbersStayPositiveAndUnique) {
     EXPECT_EQ(download_record::NextRecordId(list), c.expected)
         << testing::PrintToString(c.numbers);
   }
-}
-
-TEST(DownloadControlTest, QueuedPauseThenResumeApplyInOrderAndReportResume) {
-  std::vector<DownloadAction> actions{{5, 0}, {9, 2}, {5, 1}};
-  std::vector<PausedDownload> paused;
-  CefRefPtr<fakes::FakeDownloadItemCallback> callback(new fakes::FakeDownloadItemCallback);
-  std::string state;
-
-  EXPECT_TRUE(download_control::ApplyQueuedActions(actions, paused, 5, callback, state));
-  EXPECT_EQ(callback->calls, (std::vector<std::string>{"pause", "resume"}));
-  EXPECT_EQ(state, "resume");
-  ASSERT_EQ(paused.size(), 1u);
-  EXPECT_EQ(paused[0].id, 5);
-  // The other download's request waits for its own update.
-  ASSERT_EQ(actions.size(), 1u);
-  EXPECT_EQ(actions[0].id, 9);
-}
-
-TEST(DownloadControlTest, UnknownActionIsDroppedWithoutEffect) {
-  std::vector<DownloadAction> actions{{5, 7}};
-  std::vector<PausedDownload> paused;
-  CefRefPtr<fakes::FakeDownloadItemCallback> callback(new fakes::FakeDownloadItemCallback);
-  std::string state;
-
-  EXPECT_FALSE(download_control::ApplyQueuedActions(actions, paused, 5, callback, state));
-  EXPECT_TRUE(actions.empty());
-  EXPECT_TRUE(callback->calls.empty());
-  EXPECT_TRUE(paused.empty());
-  EXPECT_EQ(state, "");
-}
-
-TEST(DownloadControlTest, StateTextFollowsRequestsAndGoesWhenTheDownloadEnds) {
-  std::vector<DownloadStatus> statuses{{4, "resume"}, {5, "resume"}};
-  std::string state = "pause";
-  // The update that applies the pause request still shows the download running.
-  download_control::UpdateStatus(statuses, 5, true, false, false, state);
-  EXPECT_EQ(statuses[1].state, "pause");
-
-  state.clear();
-  download_control::UpdateStatus(statuses, 5, false, false, true, state);
-  EXPECT_EQ(state, "pause");
-  ASSERT_EQ(statuses.size(), 2u);
-  EXPECT_EQ(download_control::StatusText(statuses, 5), "pause");
-
-  state.clear();
-  download_control::UpdateStatus(statuses, 5, false, true, true, state);
-  EXPECT_EQ(state, "pause");
-  ASSERT_EQ(statuses.size(), 1u);
-  EXPECT_EQ(statuses[0].id, 4);
-  EXPECT_EQ(download_control::StatusText(statuses, 5), "");
-
-  // Without an entry the text stays as it was.
-  state = "cancel";
-  download_control::UpdateStatus(statuses, 5, false, true, false, state);
-  EXPECT_EQ(state, "cancel");
-}
-
-TEST(DownloadControlTest, StateTextFollowsTheEnginesPause) {
-  std::vector<DownloadStatus> statuses{{5, "resume"}};
-  std::string state;
-  // Paused without a request of the page's, and resumed again.
-  download_control::UpdateStatus(statuses, 5, false, false, true, state);
-  EXPECT_EQ(state, "pause");
-  download_control::UpdateStatus(statuses, 5, false, false, false, state);
-  EXPECT_EQ(state, "resume");
-  // A cancel request's text stays while the engine reports the download unpaused.
-  state = "cancel";
-  download_control::UpdateStatus(statuses, 5, true, false, false, state);
-  download_control::UpdateStatus(statuses, 5, false, false, false, state);
-  EXPECT_EQ(state, "cancel");
-}
-
-TEST(DownloadControlTest, ResumeRequestForPausedDownloadActsAtOnce) {
-  CefRefPtr<fakes::FakeDownloadItemCallback> callback(new fakes::FakeDownloadItemCallback);
-  std::vector<DownloadAction> actions;
-  std::vector<PausedDownload> paused{{5, callback}, {5, callback}};
-
-  download_control::RequestAction(actions, paused, 5, 1);
-  EXPECT_EQ(callback->calls, std::vector<std::string>{"resume"});
-  EXPECT_EQ(paused.size(), 1u);
-  ASSERT_EQ(actions.size(), 1u);
-  EXPECT_EQ(actions[0].action, 1);
-
-  // Any other request only takes the paused entry.
-  download_control::RequestAction(actions, paused, 5, 2);
-  EXPECT_EQ(callback->calls.size(), 1u);
-  EXPECT_TRUE(paused.empty());
-  EXPECT_EQ(actions.size(), 2u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/cef_list_value.h"
 #include "platform/cef_process_message.h"
 #include "tests/fakes/fake_browser.h"
+#include "tests/fakes/fake_download_item.h"
 #include "tests/fakes/fake_download_item_callback.h"
 #include "tests/host/service_view.h"
 #include "tests/store/store_fixture.h"
@@ -58,6 +59,23 @@ class PageCommandTest : public StoreFixture {
       fill(*message->GetArgumentList());
     page_command_dispatcher::Dispatch(context, withView ? &view : nullptr, browser, frame,
                                       message);
+  }
+
+  // Writes records numbered `numbers` and has the context read them.
+  void saveRecords(const std::vector<int32_t>& numbers) {
+    std::vector<DownloadedInfo> records(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i)
+      records[i].nID = numbers[i];
+    ASSERT_TRUE(download_record::SaveRecords(download_record::kRecordFile, records));
+    context.downloads.records().Load();
+  }
+
+  // What the pages' requests do to download `id` at its next update.
+  std::vector<std::string> appliedAtNextUpdate(int32_t id) {
+    CefRefPtr<fakes::FakeDownloadItemCallback> callback(new fakes::FakeDownloadItemCallback);
+    context.downloads.Updated(nullptr, new fakes::FakeDownloadItem(static_cast<uint32_t>(id)),
+                              callback);
+    return callback->calls;
   }
 
   // The replies the page received so far, taken.
@@ -164,13 +182,12 @@ TEST_F(PageCommandTest, ModesThatAreNotIntegersReachTheStoreAsZero) {
 }
 
 TEST_F(PageCommandTest, CallsWithoutResultActAndStaySilent) {
+  // Download 12 paused on an earlier request.
   CefRefPtr<fakes::FakeDownloadItemCallback> paused(new fakes::FakeDownloadItemCallback);
-  context.pausedDownloads.push_back({12, paused});
-  for (int32_t nID : {1, 2, 3}) {
-    DownloadedInfo record;
-    record.nID = nID;
-    context.downloadedInfos.push_back(record);
-  }
+  context.downloads.Request(12, 0);
+  context.downloads.Updated(nullptr, new fakes::FakeDownloadItem(12), paused);
+  ASSERT_EQ(paused->calls, std::vector<std::string>{"pause"});
+  saveRecords({1, 2, 3});
 
   // Decimal text as wcstol reads it: leading blanks and sign, up to the first non-digit.
   send(call("changeDownloadState"), [](CefListValue& a) {
@@ -186,23 +203,19 @@ TEST_F(PageCommandTest, CallsWithoutResultActAndStaySilent) {
   send(call("alertWnd"), [](CefListValue& a) { a.SetString(0, "hello"); });
 
   EXPECT_TRUE(replies().empty());
-  ASSERT_EQ(context.downloadActions.size(), 1u);
-  EXPECT_EQ(context.downloadActions[0].id, 12);
-  EXPECT_EQ(context.downloadActions[0].action, 1);
-  EXPECT_EQ(paused->calls, std::vector<std::string>{"resume"});
-  EXPECT_TRUE(context.pausedDownloads.empty());
+  // The resume acted at once and is still applied at the download's next update.
+  EXPECT_EQ(paused->calls, (std::vector<std::string>{"pause", "resume"}));
+  EXPECT_EQ(appliedAtNextUpdate(12), std::vector<std::string>{"resume"});
   EXPECT_EQ(view.openedFolders, std::vector<std::wstring>{L"/tmp/a b/файл.txt"});
   EXPECT_EQ(view.openedFiles, std::vector<std::wstring>{L"/tmp/x.pdf"});
-  ASSERT_EQ(context.downloadedInfos.size(), 2u);
-  EXPECT_EQ(context.downloadedInfos[1].nID, 3);
   // The removal is on disk at once, not only at exit.
-  EXPECT_EQ(download_record::ReadRecordFile("downloaded.dat").records.size(), 2u);
+  const std::vector<DownloadedInfo> left = download_record::ReadRecordFile("downloaded.dat").records;
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[1].nID, 3);
 }
 
 TEST_F(PageCommandTest, MissingOrMistypedArgumentsChangeNothing) {
-  DownloadedInfo record;
-  record.nID = 1;
-  context.downloadedInfos.push_back(record);
+  saveRecords({1});
 
   send(call("checkFileExists"));
   send(call("checkFileExists"), [](CefListValue& a) { a.SetInt(0, 5); });
@@ -222,8 +235,8 @@ TEST_F(PageCommandTest, MissingOrMistypedArgumentsChangeNothing) {
   send(call("openFileDir"), [](CefListValue& a) { a.SetInt(0, 3); });
   send(call("openDownloadFile"));
 
-  EXPECT_TRUE(context.downloadActions.empty());
-  EXPECT_EQ(context.downloadedInfos.size(), 1u);
+  EXPECT_TRUE(appliedAtNextUpdate(1).empty());
+  EXPECT_EQ(context.downloads.records().records().size(), 1u);
   EXPECT_TRUE(view.openedFolders.empty());
   EXPECT_TRUE(view.openedFiles.empty());
   EXPECT_TRUE(replies().empty());
@@ -234,9 +247,7 @@ TEST_F(PageCommandTest, DecimalTextKeepsTheLowThirtyTwoBits) {
     a.SetString(0, "4294967297");
     a.SetString(1, "x");
   });
-  ASSERT_EQ(context.downloadActions.size(), 1u);
-  EXPECT_EQ(context.downloadActions[0].id, 1);
-  EXPECT_EQ(context.downloadActions[0].action, 0);
+  EXPECT_EQ(appliedAtNextUpdate(1), std::vector<std::string>{"pause"});
 }
 
 TEST_F(PageCommandTest, WindowlessPageStillGetsAnswers) {
@@ -298,7 +309,7 @@ TEST_F(PageCommandTest, PagesOutsideTheBuiltInPagesAreRefused) {
   sendFrom(page, embedded, call("getThemeName"), {});
   sendFrom(page, embedded, call("changeDownloadState"), resume);
   EXPECT_TRUE(replies().empty());
-  EXPECT_TRUE(context.downloadActions.empty());
+  EXPECT_TRUE(appliedAtNextUpdate(3).empty());
 
   // The built-in page's own sub-frames are served.
   CefRefPtr<fakes::FakeFrame> own(new fakes::FakeFrame("chrome://settings/downloads", false));

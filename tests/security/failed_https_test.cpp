@@ -109,7 +109,7 @@ TEST_F(FailedHttpsTest, ARefusedLoadIsNeverSecure) {
     DomainInfoWidget information;
     information.LoadData(QUrl(address).host(), true, ssl);
     EXPECT_EQ(information.findChild<QLabel*>("label_domain_state")->text(),
-              Translator::getInstance()->Translate("DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_STATE"));
+              QStringLiteral("The connection is not secure"));
     host.DelPage(id);
   }
   EXPECT_EQ(selfSigned.requests, 0);

@@ -179,25 +179,28 @@ TEST_F(AddressEditTest, LongAddressShowsFromItsBeginningRightOfTheSeparator) {
 }
 
 TEST_F(AddressEditTest, ClickOpensSiteInformationBelowTheBadge) {
+  const char* kUnsafe = "The connection is not secure";
+  const char* kMixed = "The connection is not secure, this website contains mixed content";
+  const char* kSafe = "The connection is secure";
   const struct {
     const char* address;
     int version;
     int content;
-    const char* stateKey;
+    const char* state;
     const char* infoKey;
     const char* certificate;  // a protocol name, or null for the empty-certificate text
   } cases[] = {
-      {"http://plain.example.org/", kNoStatus, 0, "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_STATE",
+      {"http://plain.example.org/", kNoStatus, 0, kUnsafe,
        "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO", "UNKNOWN"},
-      {"http://plain.example.org/", 0, 0, "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_STATE",
+      {"http://plain.example.org/", 0, 0, kUnsafe,
        "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO", nullptr},
-      {"https://gm.example.org/", 8, 1, "DOMAIN_INFO_LABEL_DOMAIN_WARING_STATE",
+      {"https://gm.example.org/", 8, 1, kMixed,
        "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO", "SM1_1"},
-      {"https://tls.example.org/", 6, 0, "DOMAIN_INFO_LABEL_DOMAIN_SAFE_STATE",
+      {"https://tls.example.org/", 6, 0, kSafe,
        "DOMAIN_INFO_LABEL_DOMAIN_SAFE_INFO", "TLS1_3"},
-      {"https://tls.example.org/", kNoStatus, 0, "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_STATE",
+      {"https://tls.example.org/", kNoStatus, 0, kUnsafe,
        "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO", "UNKNOWN"},
-      {"https://odd.example.org/", 12, 0, "DOMAIN_INFO_LABEL_DOMAIN_SAFE_STATE",
+      {"https://odd.example.org/", 12, 0, kSafe,
        "DOMAIN_INFO_LABEL_DOMAIN_SAFE_INFO", nullptr},
   };
   for (const auto& c : cases) {
@@ -207,12 +210,40 @@ TEST_F(AddressEditTest, ClickOpensSiteInformationBelowTheBadge) {
     ASSERT_TRUE(popup()->isVisible()) << c.address;
     EXPECT_EQ(popup()->pos(), badge->mapToGlobal(QPoint(0, badge->height()))) << c.address;
     EXPECT_EQ(popupText("label_domain_host"), QUrl(c.address).host()) << c.address;
-    EXPECT_EQ(popupText("label_domain_state"), tr(c.stateKey)) << c.address;
+    EXPECT_EQ(popupText("label_domain_state"), c.state) << c.address;
     EXPECT_EQ(popupText("label_domain_info"), tr(c.infoKey)) << c.address;
     EXPECT_EQ(popupText("label_cert_state"), tr("DOMAIN_INFO_LABEL_DOMAIN_CERT_STATE"));
     EXPECT_EQ(popupText("label_cert_info"),
               c.certificate ? QString(c.certificate) : tr("DOMAIN_INFO_LABEL_DOMAIN_CERT_INFO"))
         << c.address;
+    popup()->close();
+  }
+}
+
+// The program's own state texts carry their colour as markup: shown in that colour, no tags.
+TEST_F(AddressEditTest, SiteInformationStatesShowInTheirOwnColour) {
+  Translator::getInstance()->SetLanguage("zh-CN");
+  const struct {
+    const char* address;
+    int version;
+    int content;
+    const char* state;
+    QRgb colour;
+  } cases[] = {
+      {"http://plain.example.org/", kNoStatus, 0, "您与此网站之间建立的连接不安全", 0xfa3264},
+      {"https://mixed.example.org/", 6, 2, "连接不安全,此网站包含混合内容", 0xff8800},
+  };
+  for (const auto& c : cases) {
+    field->UpdateAddress(c.address, ssl(c.version, c.content));
+    clickBadge();
+    ASSERT_NE(popup(), nullptr);
+    QLabel* state = popup()->findChild<QLabel*>("label_domain_state");
+    EXPECT_EQ(state->text(), QString::fromUtf8(c.state)) << c.address;
+    const QImage drawn = state->grab().toImage();
+    int inColour = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) inColour += (drawn.pixel(x, y) & 0xffffff) == c.colour;
+    EXPECT_GT(inColour, 20) << c.address;
     popup()->close();
   }
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -217,6 +218,34 @@ TEST(CrowdedTabBar, AClickInTheLeftHalfOfEveryOtherVisibleTabSelectsIt) {
       EXPECT_EQ(strip.bar->currentIndex(), i) << x;
     }
   }
+}
+
+TEST(CrowdedTabBar, ClicksThatBringANarrowTabForwardNeverCloseIt) {
+  TabStripInWindow strip(50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip.window));
+  strip.bar->setCurrentIndex(49);
+  QSignalSpy closeRequests(strip.bar, &QTabBar::tabCloseRequested);
+  const QRect tab = strip.bar->tabRect(10);
+  ASSERT_LT(tab.width(), 40);
+  const QPoint centre = tab.center();
+  QCursor::setPos(strip.bar->mapToGlobal(centre));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == strip.bar->mapToGlobal(centre); }));
+  strip.clickAt(centre);
+  ASSERT_EQ(strip.bar->currentIndex(), 10);
+  QWidget* button = strip.bar->tabButton(10, QTabBar::RightSide);
+  ASSERT_TRUE(button->isVisible());
+  ASSERT_TRUE(button->geometry().contains(centre)) << "the button is not under the pointer";
+
+  strip.clickAt(centre);
+  QTest::mouseDClick(strip.window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                     strip.bar->mapTo(&strip.window, centre));
+  EXPECT_EQ(closeRequests.count(), 0);
+
+  // Once the pointer has left it, the button closes its tab.
+  QTest::mouseMove(strip.window.windowHandle(), strip.bar->mapTo(&strip.window, QPoint(2, 150)));
+  QTest::mouseMove(strip.window.windowHandle(), strip.bar->mapTo(&strip.window, centre));
+  strip.clickAt(centre);
+  EXPECT_EQ(closeRequests.count(), 1);
 }
 
 TEST(CrowdedTabBar, RoomyTabsEachShowTheirCloseButton) {

@@ -125,6 +125,27 @@ TEST_F(BrowserWindowTest, AddressFieldLoadsWhatWasTyped) {
   }
 }
 
+TEST_F(BrowserWindowTest, ALoadThatMadeNoPageGivesTheFieldThePagesAddressBack) {
+  BrowserViewImpl* view = newWindow();
+  openTab(view, 1);
+  view->OnSetAddress(context_.browser(1), L"http://page.example/");
+  QLineEdit* field = addressField(view);
+  field->setFocus(Qt::MouseFocusReason);
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("files.example/a.zip"));
+  QTest::keyClick(field, Qt::Key_Return);
+  view->OnLoadAbandoned(context_.browser(1));
+  EXPECT_EQ(field->text(), QStringLiteral("http://page.example/"));
+
+  // Text typed after Enter is the user's again: an abandoned load leaves it.
+  field->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClicks(field, QStringLiteral("x"));
+  view->OnLoadAbandoned(context_.browser(1));
+  EXPECT_EQ(field->text(), QStringLiteral("http://page.example/x"));
+}
+
 TEST_F(BrowserWindowTest, BuiltInPagesAreReusedWithinTheWindow) {
   BrowserViewImpl* first = newWindow();
   BrowserViewImpl* second = newWindow();
@@ -272,6 +293,39 @@ TEST_F(BrowserWindowTest, ThemeSwitchIsStoredAndToldOnlyToThisWindowsNavigationP
   EXPECT_TRUE(context_.browser(3)->mainFrame->scripts.empty());
 }
 
+TEST_F(BrowserWindowTest, ANewTabShowsItsOwnAddressUnlessTextWasTypedForIt) {
+  BrowserViewImpl* view = newWindow();
+  QLineEdit* field = addressField(view);
+  openTab(view, 1, L"http://one.example/");
+
+  // The field has the keyboard but nothing was typed.
+  field->setFocus(Qt::MouseFocusReason);
+  openTab(view, 2, L"http://two.example/");
+  EXPECT_EQ(field->text(), QStringLiteral("http://two.example/"));
+
+  // Typed for the tab in front, then a new tab: the text stays with the tab it was typed for.
+  field->setFocus(Qt::MouseFocusReason);
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("for-two"));
+  openTab(view, 3, L"http://three.example/");
+  EXPECT_EQ(field->text(), QStringLiteral("http://three.example/"));
+  view->selectTab(tabIndex(view, 2));
+  EXPECT_EQ(field->text(), QStringLiteral("for-two"));
+
+  // Typed and entered while a new tab is on its way: it loads in that tab once made.
+  view->addTab(L"http://four.example/");
+  field->setFocus(Qt::MouseFocusReason);
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("typed.example"));
+  context_.take();
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_TRUE(context_.take().empty());
+  view->OnBrowserCreated(context_.browser(4));
+  const Calls calls = context_.take();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "LoadURL 4 http://typed.example");
+}
+
 TEST_F(BrowserWindowTest, WindowKeys) {
   BrowserViewImpl* view = newWindow();
   openTab(view, 1);
@@ -321,6 +375,19 @@ TEST_F(BrowserWindowTest, KeysPressedInsideAPage) {
   testing::internal::CaptureStdout();
   EXPECT_TRUE(view->OnKeyboardEmitted(page, key(70, EVENTFLAG_CONTROL_DOWN)));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Ctrl+'F'\n");
+
+  // The window's own shortcuts act from inside a page too; their keys with another modifier
+  // stay the page's.
+  context_.take();
+  EXPECT_FALSE(view->OnKeyboardEmitted(page, key(84, EVENTFLAG_CONTROL_DOWN | EVENTFLAG_SHIFT_DOWN)));
+  EXPECT_FALSE(view->OnKeyboardEmitted(page, key(84, EVENTFLAG_CONTROL_DOWN, KEYEVENT_KEYUP)));
+  EXPECT_TRUE(context_.take().empty());
+  EXPECT_TRUE(view->OnKeyboardEmitted(page, key(84, EVENTFLAG_CONTROL_DOWN | EVENTFLAG_IS_REPEAT)));
+  const Calls opened = context_.take();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("NewPage ", 0), 0u) << opened[0];
+  EXPECT_TRUE(view->OnKeyboardEmitted(page, key(81, EVENTFLAG_CONTROL_DOWN)));
+  EXPECT_EQ(context_.take(), Calls{"QuitApplication"});
 
   context_.take();
   EXPECT_TRUE(view->OnKeyboardEmitted(page, key(87, EVENTFLAG_CONTROL_DOWN)));

@@ -61,6 +61,10 @@ TEST_F(TabControllerTest, BindsWaitingTabsAndShowsBeforeHiding) {
   EXPECT_EQ(context.take(), (Calls{"ShowPage 1", "ShowPage 2", "HidePage 1", "ShowPage 3",
                                    "HidePage 2"}));
   EXPECT_EQ(shownPages, (std::vector<int>{1, 2, 3}));
+  // Each page made takes the address asked for in its turn.
+  EXPECT_EQ(tabs.find(1)->page.url, L"http://one.example/");
+  EXPECT_EQ(tabs.find(2)->page.url, L"http://two.example/");
+  EXPECT_EQ(tabs.find(3)->page.url, L"http://three.example/");
   ASSERT_EQ(strip->count(), 3);
   EXPECT_EQ(strip->currentIndex(), tabs.indexOf(3));
   EXPECT_EQ(tabs.currentPage(), 3);
@@ -105,6 +109,20 @@ TEST_F(TabControllerTest, ClosingSelectsTheMostRecentlyActiveTabAndFinallyTheWin
   EXPECT_TRUE(context.closedViews.empty());
   ASSERT_TRUE(test::waitUntil([&] { return !context.closedViews.empty(); }));
   EXPECT_EQ(context.closedViews, std::vector<unsigned long>{window.winId()});
+}
+
+TEST_F(TabControllerTest, TabsMovedInTheStripKeepTheirPages) {
+  for (int id : {1, 2, 3}) open(id);
+  strip->moveTab(0, 2);
+  EXPECT_EQ(tabs.indexOf(1), 2);
+  EXPECT_EQ(tabs.indexOf(2), 0);
+  std::vector<int> order;
+  for (const TabRecord* tab : tabs.records()) order.push_back(tab->page.browserId);
+  EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
+  context.take();
+  tabs.closeTab(2);
+  tabs.selectTab(0);
+  EXPECT_EQ(context.take(), (Calls{"DelPage 1", "ShowPage 2", "HidePage 3"}));
 }
 
 TEST_F(TabControllerTest, LoadWithoutTabOpensOneLater) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "applications/client/client/browser_context_impl_private.h"
-#include "applications/client/client/download_events.h"
 #include "applications/client/client/load_error_page.h"
 #include "applications/client/client/page_command_dispatcher.h"
 #include "applications/client/client/startup_notice.h"
@@ -45,8 +44,7 @@ BrowserContextImpl::BrowserContextImpl(ViewFactory createView, HostFactory creat
       vesk::InsertResourceFileMap(kBuiltInPagesHost, base::utils::Str2WStr(archive),
                                   base::utils::UTF8ToWString(password)),
       !password.empty());
-  d->loadDwonloadInfo();
-  d->removeUnfinishedDownloads();
+  d->downloads.Start();
   d->host = createHost ? createHost(this) : std::make_unique<vesk::QuvBrowserHost>(this);
 }
 
@@ -80,6 +78,11 @@ void BrowserContextImpl::OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_ref
                                    int httpStatusCode) {
   if (BrowserView* view = getViewByBrowser(browser))
     view->OnLoadEnd(browser, frame, httpStatusCode);
+}
+
+void BrowserContextImpl::OnLoadAbandoned(scoped_refptr<CefBrowser> browser) {
+  if (BrowserView* view = getViewByBrowser(browser))
+    view->OnLoadAbandoned(browser);
 }
 
 void BrowserContextImpl::OnSetAddress(scoped_refptr<CefBrowser> browser, const std::wstring& url) {
@@ -198,18 +201,17 @@ void BrowserContextImpl::OnBeforeDownload(scoped_refptr<CefBrowser> browser,
                                           scoped_refptr<CefDownloadItem> item,
                                           const CefString& suggestedName,
                                           scoped_refptr<CefBeforeDownloadCallback> callback) {
-  download_events::BeforeDownload(*d, getViewByBrowser(browser), browser, item, suggestedName,
-                                  callback);
+  d->downloads.BeforeDownload(getViewByBrowser(browser), browser, item, suggestedName, callback);
 }
 
 void BrowserContextImpl::OnDownloadUpdated(scoped_refptr<CefBrowser> browser,
                                            scoped_refptr<CefDownloadItem> item,
                                            scoped_refptr<CefDownloadItemCallback> callback) {
-  download_events::Updated(*d, browser, item, callback);
+  d->downloads.Updated(browser, item, callback);
 }
 
 BrowserContextImpl::~BrowserContextImpl() {
-  d->flushDownloadInfo();
+  d->downloads.SaveRecords();
   d->renderers.clear();
   // Out of the registry first: a window's destructor may still call the context (and the host,
   // which lives on until every window is gone).

@@ -40,6 +40,7 @@ class BrowserContextImpl : public vesk::BrowserDelegate, public BrowserContext {
   void OnBrowserClosed(scoped_refptr<CefBrowser> browser) override;
   void OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
                    cef_transition_type_t transition) override;
+  void OnLoadAbandoned(scoped_refptr<CefBrowser> browser) override;
   void OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
                  int httpStatusCode) override;
   void OnSetAddress(scoped_refptr<CefBrowser> browser, const std::wstring& url) override;

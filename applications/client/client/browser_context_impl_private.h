@@ -3,17 +3,14 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "applications/client/client/download_action.h"
-#include "applications/client/client/download_record.h"
-#include "applications/client/client/download_status.h"
-#include "applications/client/client/paused_download.h"
+#include "applications/client/client/downloads.h"
 #include "applications/client/client/renderer_bundle.h"
-#include "applications/client/client/running_download.h"
 #include "applications/client/panora/browser_view.h"
+#include "platform/cef_frame.h"
+#include "platform/cef_ref_ptr.h"
 #include "platform/quv_browser_host.h"
 
 class BrowserContext;
@@ -32,37 +29,18 @@ struct BrowserContextImplPrivate {
   // into the context never meet a half-destroyed window.
   std::unique_ptr<BrowserView> closingView;
 
-  // Requests of the downloads pages, waiting for the next update of their download.
-  std::vector<DownloadAction> downloadActions;
-  std::vector<DownloadStatus> downloadStatuses;
-  // Completed downloads: those of downloaded.dat, then those of this run.
-  std::vector<DownloadedInfo> downloadedInfos;
-  std::vector<PausedDownload> pausedDownloads;
-  // Downloads offered a name and not yet ended, in the order they were offered one.
-  std::vector<RunningDownload> runningDownloads;
+  // Every download, its record and what the downloads pages are shown.
+  Downloads downloads{{[this] { return openDownloadsPages(); },
+                       [this](int browserId) { host->DelPage(browserId); }}};
   // Set once the user agreed to quit: windows then close without asking.
   bool quitting = false;
-  // The save paths of the downloads of this run that were started and have not completed.
-  std::vector<std::string> unfinishedDownloads;
 
-  // False when downloaded.dat could not be read or, damaged, not be kept aside: it is then never
-  // replaced.
-  bool recordFileReplaceable = true;
-
-  // Reads the records of downloaded.dat in the working directory, keeping a damaged file aside.
-  void loadDwonloadInfo();
-  // Writes every record to downloaded.dat, replacing the file as a whole. Called on every change
-  // of the records, not only at exit, so a crash loses nothing already completed.
-  void flushDownloadInfo();
   // True when no download is running or paused, else what `asking` answers the user's question.
   bool confirmQuit(BrowserView& asking);
-  // Removes the partial files of the downloads an earlier run left unfinished.
-  void removeUnfinishedDownloads();
-  // Writes the list of unfinished downloads beside the record; a failure is logged.
-  void saveUnfinishedDownloads();
-  // Replays the download records into the downloads page of the browser, then lets the page
-  // build its list, then shows it the downloads still running (a paused one as paused). Nothing
-  // happens for a browser the host does not know.
+  // The main frames of every known page that shows the downloads page.
+  std::vector<CefRefPtr<CefFrame>> openDownloadsPages();
+  // Shows the downloads to the downloads page of the browser. Nothing happens for a browser the
+  // host does not know.
   void syncDownloadInfo(int browserId);
 };
 

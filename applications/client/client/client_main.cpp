@@ -7,10 +7,13 @@
 #include "applications/client/client/engine_startup.h"
 #include "applications/client/client/gmssl_tool.h"
 #include "applications/client/client/navigate_filter.h"
+#include "applications/client/client/profile_lock.h"
+#include "applications/client/client/second_start.h"
 #include "applications/client/client/startup_notice.h"
 #include "applications/client/client/v8_handler_ex.h"
 #include "applications/client/panora/panora.h"
 #include "base/deployment_settings.h"
+#include "base/file_util.h"
 #include "base/str_util.h"
 #include "platform/application_arguments.h"
 #include "platform/cef_app.h"
@@ -30,6 +33,11 @@ int RunClient(int argc, char** argv, BrowserContextImpl::ViewFactory createView)
   const int helperExitCode = CefExecuteProcess(mainArgs, application, nullptr);
   if (helperExitCode >= 0)
     return helperExitCode;
+
+  // Before anything of the profile is read or cleaned up: one running copy per profile.
+  const ProfileLock profile(base::utils::ConfigFilePath());
+  if (profile.claim() != ProfileLock::Claim::kOwned)
+    return second_start::Run(profile);
 
   // The engine reads its switches from the application object's arguments, so the settings and
   // switches come first.
@@ -52,8 +60,11 @@ int RunClient(int argc, char** argv, BrowserContextImpl::ViewFactory createView)
   gmssl_tool::SetDatabaseKey(deployment.databaseKey());
   auto context = std::make_unique<BrowserContextImpl>(std::move(createView));
   context->AddNewView(portalStartUrl);
+  LaterStartServer* laterStarts =
+      ServeLaterStarts(context.get(), profile.handOverSocket().c_str(), portalStartUrl.c_str());
   const int exitCode = AppExec();
 
+  StopServingLaterStarts(laterStarts);
   // The context writes the download record and closes what is left while the engine still runs.
   context.reset();
   StopMessageLoop();

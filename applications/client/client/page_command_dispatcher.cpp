@@ -10,7 +10,6 @@
 #include <json/value.h>
 
 #include "applications/client/client/browser_context_impl_private.h"
-#include "applications/client/client/download_control.h"
 #include "applications/client/client/gmssl_tool.h"
 #include "applications/client/client/page_call_arguments.h"
 #include "applications/client/panora/browser_view.h"
@@ -50,8 +49,7 @@ Result changeDownloadState(Call& call) {
   const std::string id = call.text(0);
   const std::string action = call.text(1);
   if (!id.empty() && !action.empty()) {
-    download_control::RequestAction(call.context.downloadActions, call.context.pausedDownloads,
-                                    Decimal(id), Decimal(action));
+    call.context.downloads.Request(Decimal(id), Decimal(action));
   }
   return std::nullopt;
 }
@@ -74,10 +72,8 @@ Result openDownloadFile(Call& call) {
 Result deleteDownloadFile(Call& call) {
   const std::string path = call.text(0);
   const std::string nID = call.text(1);
-  if (!path.empty() && !nID.empty() &&
-      download_control::RemoveRecords(call.context.downloadedInfos, Decimal(nID))) {
-    call.context.flushDownloadInfo();
-  }
+  if (!path.empty() && !nID.empty())
+    call.context.downloads.ForgetRecord(Decimal(nID));
   return std::nullopt;
 }
 

@@ -77,6 +77,11 @@ class AddressFieldControllerPrivate {
   // The pages whose tabs have come forward before, each with what the user was typing for it
   // when it was left for another, if anything.
   std::unordered_map<int, std::optional<QString>> typedByPage;
+  // The text in the field was typed while a new tab was on its way (or before the window had
+  // any): it is for that tab, not the one in front.
+  bool typedForNewTab = false;
+  // Entered for the tab on its way: it loads there once the tab is made.
+  std::optional<QString> loadForNewTab;
 };
 
 AddressFieldController::AddressFieldController(BrowserContext* context, AddressEdit* field,
@@ -88,7 +93,10 @@ AddressFieldController::AddressFieldController(BrowserContext* context, AddressE
   connect(tabs, &TabController::tabShown, this, &AddressFieldController::onTabShown);
   connect(field, &QLineEdit::returnPressed, this, &AddressFieldController::onEntered);
   connect(field, &AddressEdit::enteredInput, this, &AddressFieldController::onFocused);
-  connect(field, &QLineEdit::textEdited, this, [this] { d->submitted = false; });
+  connect(field, &QLineEdit::textEdited, this, [this] {
+    d->submitted = false;
+    d->typedForNewTab = !d->shownPage || d->tabs->waitingForPage();
+  });
   connect(field, &QLineEdit::editingFinished, this, &AddressFieldController::showTabAfterEditing);
 }
 
@@ -123,21 +131,29 @@ void AddressFieldController::onTabShown(const TabRecord& shown) {
   for (auto it = d->typedByPage.begin(); it != d->typedByPage.end();)
     it = d->tabs->find(it->first) ? std::next(it) : d->typedByPage.erase(it);
   const bool newTab = d->typedByPage.emplace(id, std::nullopt).second;
-  const bool editing = beingEdited();
-  // A tab just made comes forward while the user types: the text is for it (the window's first
-  // tab, or the one asked for with the field in use).
-  if (editing && (newTab || d->shownPage == id)) {
+  if (newTab && d->loadForNewTab) {
     d->shownPage = id;
+    d->tabs->load(d->loadForNewTab->toStdWString());
+    d->loadForNewTab.reset();
+    d->typedForNewTab = false;
     return;
   }
-  if (editing && d->shownPage && d->field->holdsTypedText())
-    d->typedByPage[*d->shownPage] = d->field->text();
+  // Focus alone is not typing: only typed text stays in the field.
+  const bool typed = beingEdited() && d->field->holdsTypedText();
+  // The text stays for the tab it was typed for: the same tab chosen again, or a tab just made
+  // after it was typed (the window's first tab, or one asked for with the field in use).
+  if (typed && (newTab ? d->typedForNewTab : d->shownPage == id)) {
+    d->shownPage = id;
+    d->typedForNewTab = false;
+    return;
+  }
+  if (typed && d->shownPage) d->typedByPage[*d->shownPage] = d->field->text();
   d->shownPage = id;
   showTab(shown);
-  std::optional<QString>& typed = d->typedByPage[id];
-  if (typed) {
-    d->field->setText(*typed);
-    typed.reset();
+  std::optional<QString>& typedBefore = d->typedByPage[id];
+  if (typedBefore) {
+    d->field->setText(*typedBefore);
+    typedBefore.reset();
     d->submitted = false;
     d->field->setFocus(Qt::OtherFocusReason);
     return;
@@ -162,7 +178,18 @@ void AddressFieldController::onEntered() {
       QString::fromStdString(base::files::DeploymentSettings::instance().webSearchHost()));
   // Editing ends with the load: the page's next address shows and takes the keyboard.
   d->submitted = true;
+  if (d->typedForNewTab && d->tabs->waitingForPage()) {
+    d->loadForNewTab = address;
+    return;
+  }
   d->tabs->load(address.toStdWString());
+}
+
+void AddressFieldController::loadAbandoned() {
+  const TabRecord* tab = d->tabs->current();
+  if (!d->submitted || !tab) return;
+  showTab(*tab);
+  givePageKeyboard();
 }
 
 void AddressFieldController::onFocused() {

@@ -46,6 +46,9 @@ class AddressFieldController : public QObject {
   void showBadge(const scoped_refptr<CefSSLStatus>& ssl);
   // A page took the keyboard: the field lets go and shows the tab's address again.
   void pageTookFocus();
+  // The load asked for from the field made no new page: the field shows the page's address and
+  // the page takes the keyboard, as after a load.
+  void loadAbandoned();
   // The tab in front's page takes the keyboard, when the window has it.
   void givePageKeyboard();
 

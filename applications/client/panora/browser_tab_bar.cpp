@@ -1,6 +1,7 @@
 #include "applications/client/panora/browser_tab_bar.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -17,6 +18,9 @@ constexpr int kTitleBarReserve = 160;
 constexpr int kMinWidthWithCloseButton = 64;
 // How far a tab may stray sideways past the strip before it is torn off.
 constexpr int kTearOffMargin = 100;
+// Set on a narrow tab's close button that appeared under the pointer: it ignores the mouse until
+// the pointer has left it, so the clicks that brought its tab forward do not close it.
+const char kWaitsForLeave[] = "waitsForLeave";
 
 // Draws tab texts left-aligned and vertically centred.
 class CustomTabStyle : public QProxyStyle {
@@ -74,8 +78,32 @@ void BrowserTabBar::showCloseButtonsWhereRoomy() {
   const auto side = static_cast<ButtonPosition>(
       style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, this));
   for (int i = 0; i < count(); ++i) {
-    if (QWidget* button = tabButton(i, side))
-      button->setVisible(i == currentIndex() || tabRect(i).width() >= kMinWidthWithCloseButton);
+    QWidget* button = tabButton(i, side);
+    if (!button) continue;
+    const bool roomy = tabRect(i).width() >= kMinWidthWithCloseButton;
+    if (roomy) {
+      button->setProperty(kWaitsForLeave, false);
+    } else if (i == currentIndex() && button->isHidden()) {
+      button->installEventFilter(this);
+      button->setProperty(kWaitsForLeave,
+                          button->geometry().contains(mapFromGlobal(QCursor::pos())));
+    }
+    button->setVisible(roomy || i == currentIndex());
+  }
+}
+
+bool BrowserTabBar::eventFilter(QObject* watched, QEvent* event) {
+  if (!watched->property(kWaitsForLeave).toBool()) return QTabBar::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Leave:
+      watched->setProperty(kWaitsForLeave, false);
+      return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -28,12 +28,14 @@ class BrowserTabBar : public QTabBar {
   void contextMenuEvent(QContextMenuEvent* event) override;
   QSize tabSizeHint(int index) const override;
   void tabLayoutChange() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The area a dragged tab may roam in this strip's coordinates before it is torn off.
   QRect tearOffRect() const;
   // In a crowded strip only the current tab shows its close button, so that a click on any
-  // other tab selects it.
+  // other tab selects it; a button that appears under the pointer acts only once the pointer has
+  // left it, so a second click or a double click on a tab just brought forward keeps it.
   void showCloseButtonsWhereRoomy();
 
   std::unique_ptr<BrowserTabBarPrivate> d;

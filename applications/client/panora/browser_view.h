@@ -68,6 +68,8 @@ class BrowserView {
                            cef_transition_type_t transition) = 0;
   virtual void OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
                          int httpStatusCode) = 0;
+  // The page's navigation ended without a new document: it shows what it showed before.
+  virtual void OnLoadAbandoned(scoped_refptr<CefBrowser> /*browser*/) {}
   virtual void OnSetTitle(scoped_refptr<CefBrowser> /*browser*/, const std::wstring& /*title*/) {}
   virtual void OnSetAddress(scoped_refptr<CefBrowser> /*browser*/, const std::wstring& /*url*/) {}
   virtual void OnSetFavicon(scoped_refptr<CefBrowser> /*browser*/,

@@ -45,7 +45,9 @@
 #include "applications/client/panora/translator.h"
 #include "applications/client/panora/zoom_controller.h"
 #include "base/deployment_settings.h"
+#include "platform/cef_key_event.h"
 #include "platform/cef_process.h"
+#include "platform/key_event_translation.h"
 
 namespace {
 
@@ -65,6 +67,17 @@ QPushButton* makeButton(const char* objectName, const char* tipKey, QWidget* par
   button->setToolTip(Translator::getInstance()->Translate(tipKey));
   button->setFlat(flat);
   return button;
+}
+
+// A key pressed inside a page is one of the window's single-key shortcuts.
+bool isShortcut(const CefKeyEvent& event, const QKeySequence& shortcut) {
+  if (event.type != KEYEVENT_RAWKEYDOWN || shortcut.count() != 1) return false;
+  const auto modifiers = static_cast<Qt::KeyboardModifiers>(shortcut[0] & Qt::KeyboardModifierMask);
+  const int key = shortcut[0] & ~Qt::KeyboardModifierMask;
+  const uint32_t held =
+      EVENTFLAG_SHIFT_DOWN | EVENTFLAG_CONTROL_DOWN | EVENTFLAG_ALT_DOWN | EVENTFLAG_COMMAND_DOWN;
+  return event.windows_key_code == vesk::windowsKeyCode(key, modifiers) &&
+         (event.modifiers & held) == vesk::eventFlags(modifiers, false);
 }
 
 }  // namespace
@@ -470,6 +483,10 @@ void BrowserViewImpl::OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr
   d->pageEvents->loadEnded(browser, frame);
 }
 
+void BrowserViewImpl::OnLoadAbandoned(scoped_refptr<CefBrowser> browser) {
+  d->pageEvents->loadAbandoned(browser);
+}
+
 void BrowserViewImpl::OnSetFullscreen(scoped_refptr<CefBrowser> browser, bool fullscreen) {
   d->pageEvents->fullscreenChanged(browser, fullscreen);
 }
@@ -487,6 +504,14 @@ bool BrowserViewImpl::OnNewPageBlocked(scoped_refptr<CefBrowser>, const std::wst
 
 bool BrowserViewImpl::OnKeyboardEmitted(scoped_refptr<CefBrowser> browser,
                                         const CefKeyEvent& event) {
+  // The window's shortcuts act while a page has the keyboard too: the page is a window of its
+  // own to Qt, which offers them only to the window's widgets.
+  for (QAction* action : actions()) {
+    if (isShortcut(event, action->shortcut())) {
+      action->trigger();
+      return true;
+    }
+  }
   return d->pageEvents->keyPressed(browser, event);
 }
 

@@ -73,6 +73,7 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
                    cef_transition_type_t transition) override;
   void OnLoadEnd(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
                  int httpStatusCode) override;
+  void OnLoadAbandoned(scoped_refptr<CefBrowser> browser) override;
   void OnSetTitle(scoped_refptr<CefBrowser> browser, const std::wstring& title) override;
   void OnSetAddress(scoped_refptr<CefBrowser> browser, const std::wstring& url) override;
   void OnSetFavicon(scoped_refptr<CefBrowser> browser, scoped_refptr<CefImage> image,

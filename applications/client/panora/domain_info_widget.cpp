@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "applications/client/panora/translator.h"
@@ -37,6 +39,19 @@ QBoxLayout* padded(QBoxLayout* layout) {
 
 QString translated(const char* key) {
   return Translator::getInstance()->Translate(QString::fromLatin1(key));
+}
+
+// The program's own state texts come with their colour as markup; the label shows no markup, so
+// it takes the words and the colour apart.
+void showOwnText(QLabel* label, const char* key) {
+  QTextDocument document;
+  document.setHtml(translated(key));
+  label->setText(document.toPlainText());
+  const QTextBlock::iterator first = document.begin().begin();
+  const QBrush colour = first.atEnd() ? QBrush() : first.fragment().charFormat().foreground();
+  label->setStyleSheet(colour.style() == Qt::NoBrush
+                           ? QString()
+                           : QStringLiteral("color: %1;").arg(colour.color().name()));
 }
 
 }  // namespace
@@ -145,13 +160,13 @@ QString DomainInfoWidget::protocolName(CefSSLStatus* ssl) {
 void DomainInfoWidget::LoadData(QString host, bool https, scoped_refptr<CefSSLStatus> ssl) {
   d->host->setText(host);
   if (!https || !ssl || !ssl->IsSecureConnection()) {
-    d->state->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_STATE"));
+    showOwnText(d->state, "DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_STATE");
     d->info->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO"));
   } else if (ssl->GetContentStatus() != SSL_CONTENT_NORMAL_CONTENT) {
-    d->state->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_WARING_STATE"));
+    showOwnText(d->state, "DOMAIN_INFO_LABEL_DOMAIN_WARING_STATE");
     d->info->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_UNSAFE_INFO"));
   } else {
-    d->state->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_SAFE_STATE"));
+    showOwnText(d->state, "DOMAIN_INFO_LABEL_DOMAIN_SAFE_STATE");
     d->info->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_SAFE_INFO"));
   }
   d->certState->setText(translated("DOMAIN_INFO_LABEL_DOMAIN_CERT_STATE"));

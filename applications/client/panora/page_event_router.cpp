@@ -136,6 +136,10 @@ void PageEventRouter::loadEnded(const scoped_refptr<CefBrowser>& browser,
   d->zoom->applyStoredLevel(host);
 }
 
+void PageEventRouter::loadAbandoned(const scoped_refptr<CefBrowser>& browser) {
+  if (browser && d->tabs->isCurrent(browser->GetIdentifier())) d->address->loadAbandoned();
+}
+
 void PageEventRouter::refreshSecurityBadge(int browserId,
                                            const scoped_refptr<CefBrowserHost>& host) {
   if (!d->tabs->find(browserId)) return;

@@ -50,6 +50,8 @@ class PageEventRouter : public QObject {
                       const CefString& iconUrl);
   void loadStarted(const scoped_refptr<CefBrowser>& browser, cef_transition_type_t transition);
   void loadEnded(const scoped_refptr<CefBrowser>& browser, const scoped_refptr<CefFrame>& frame);
+  // The page stays as it was: an address loaded from the field gives way to the page's again.
+  void loadAbandoned(const scoped_refptr<CefBrowser>& browser);
   void fullscreenChanged(const scoped_refptr<CefBrowser>& browser, bool fullscreen);
   // True when the key is a window command.
   bool keyPressed(const scoped_refptr<CefBrowser>& browser, const CefKeyEvent& event);

@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <iostream>
+
+#include "applications/client/panora/later_starts.h"
 #include "platform/cef_process.h"
 
 namespace {
@@ -39,3 +42,19 @@ int AppExec() {
 }
 
 void StopMessageLoop() { timer->stop(); }
+
+LaterStartServer* ServeLaterStarts(BrowserContext* context, const char* socketPath,
+                                   const wchar_t* startUrl) {
+  auto* server = new LaterStartServer(context, startUrl);
+  QString problem;
+  if (!server->listen(QString::fromLocal8Bit(socketPath), &problem))
+    std::cerr << "Later starts cannot reach this program (" << socketPath << ": "
+              << problem.toStdString() << "); they say so and end" << std::endl;
+  return server;
+}
+
+void StopServingLaterStarts(LaterStartServer* server) { delete server; }
+
+bool HandOverToRunningProgram(const char* socketPath, int timeoutMs) {
+  return AskRunningProgramForWindow(QString::fromLocal8Bit(socketPath), timeoutMs);
+}

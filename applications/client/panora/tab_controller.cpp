@@ -11,8 +11,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <deque>
 #include <iostream>
-#include <unordered_map>
 #include <utility>
 
 #include "applications/client/panora/browser_context.h"
@@ -49,15 +50,33 @@ class TabControllerPrivate {
   BrowserTabBar* strip = nullptr;
   // Goes before the tabs when the window closes.
   QPointer<EmbedWindow> pageArea;
-  std::unordered_map<int, std::unique_ptr<TabRecord>> tabs;
-  // Pages asked for and not reported made yet, by a negative id of their own.
-  std::unordered_map<int, std::wstring> waiting;
-  int nextWaitingId = -1;
+  // The tabs in the strip's order: the strip shows them so.
+  std::vector<std::unique_ptr<TabRecord>> tabs;
+  // The addresses of pages asked for and not reported made yet, oldest first: the engine reports
+  // new pages in the order they were asked for.
+  std::deque<std::wstring> waiting;
   TabRecord* current = nullptr;
 
-  TabRecord* find(int browserId) const {
-    auto it = tabs.find(browserId);
-    return it == tabs.end() ? nullptr : it->second.get();
+  int indexOf(int browserId) const {
+    const auto it = std::find_if(tabs.begin(), tabs.end(), [browserId](const auto& tab) {
+      return tab->page.browserId == browserId;
+    });
+    return it == tabs.end() ? -1 : static_cast<int>(it - tabs.begin());
+  }
+  TabRecord* at(int index) const {
+    return index >= 0 && index < static_cast<int>(tabs.size()) ? tabs[index].get() : nullptr;
+  }
+  TabRecord* find(int browserId) const { return at(indexOf(browserId)); }
+  // Takes the tab out of the table and the strip.
+  void removeAt(int index) {
+    strip->removeTab(index);
+    tabs.erase(tabs.begin() + index);
+  }
+  // The user dragged a tab to another place in the strip.
+  void move(int from, int to) {
+    std::unique_ptr<TabRecord> moved = std::move(tabs[from]);
+    tabs.erase(tabs.begin() + from);
+    tabs.insert(tabs.begin() + to, std::move(moved));
   }
 };
 
@@ -70,6 +89,7 @@ TabController::TabController(BrowserContext* context, QWidget* window, BrowserTa
   d->pageArea = pageArea;
   connect(strip, &QTabBar::tabBarClicked, this, &TabController::selectTab);
   connect(strip, &QTabBar::tabCloseRequested, this, &TabController::closeTab);
+  connect(strip, &QTabBar::tabMoved, this, [this](int from, int to) { d->move(from, to); });
   connect(strip, &BrowserTabBar::draggedOut, this, &TabController::onTabDraggedOut);
   connect(strip, &BrowserTabBar::draggedRelease, this, &TabController::onStripReleased);
 }
@@ -83,10 +103,11 @@ TabController::~TabController() {
 // ---- Opening ----
 
 void TabController::addTab(const std::wstring& url) {
-  const int id = d->nextWaitingId--;
-  d->waiting[id] = url;
+  d->waiting.push_back(url);
   d->context->NewPage(d->pageArea->winId(), url);
 }
+
+bool TabController::waitingForPage() const { return !d->waiting.empty(); }
 
 void TabController::load(const std::wstring& url) {
   if (d->current) {
@@ -97,14 +118,12 @@ void TabController::load(const std::wstring& url) {
 }
 
 void TabController::openBuiltInPage(const std::wstring& address) {
-  for (const auto& entry : d->tabs) {
+  for (size_t index = 0; index < d->tabs.size(); ++index) {
     // A tab is taken for the page only when the engine says it holds it: a web page may carry
     // the page's address in its own.
-    scoped_refptr<CefBrowser> browser = d->context->GetBrowser(entry.first);
-    if (!browser || !built_in_pages::HoldsPage(browser->GetMainFrame(), address)) continue;
-    const int index = indexOf(entry.first);
-    if (index != -1) {
-      selectTab(index);
+    scoped_refptr<CefBrowser> browser = d->context->GetBrowser(d->tabs[index]->page.browserId);
+    if (browser && built_in_pages::HoldsPage(browser->GetMainFrame(), address)) {
+      selectTab(static_cast<int>(index));
       return;
     }
   }
@@ -117,21 +136,19 @@ TabRecord* TabController::addRecord(int browserId) {
   if (QWidget* closeButton = d->strip->tabButton(index, QTabBar::RightSide))
     closeButton->setToolTip(
         Translator::getInstance()->Translate("BROWSER_VIEW_TAB_CLOSE_BTN_TOOLTIP"));
-  d->strip->setTabData(index, browserId);
-  std::unique_ptr<TabRecord>& record = d->tabs[browserId];
-  record = std::make_unique<TabRecord>();
+  d->tabs.insert(d->tabs.begin() + index, std::make_unique<TabRecord>());
+  TabRecord* record = d->tabs[index].get();
   record->page.browserId = browserId;
-  return record.get();
+  return record;
 }
 
 void TabController::pageCreated(const scoped_refptr<CefBrowser>& browser) {
   if (!browser || d->waiting.empty()) return;
   const int id = browser->GetIdentifier();
-  auto entry = d->waiting.begin();
   TabRecord* record = addRecord(id);
   record->page.windowHandle = windowHandleOf(browser);
-  record->page.url = entry->second;
-  d->waiting.erase(entry);
+  record->page.url = d->waiting.front();
+  d->waiting.pop_front();
   selectPage(id);
 }
 
@@ -145,13 +162,12 @@ void TabController::popupCreated(const scoped_refptr<CefBrowser>& browser) {
 // ---- Closing ----
 
 void TabController::closeTab(int index) {
-  const int id = d->strip->tabData(index).toInt();
-  if (find(id)) closePage(id);
+  if (const TabRecord* tab = d->at(index)) closePage(tab->page.browserId);
 }
 
 void TabController::closeAllTabs() {
   std::vector<int> ids;
-  for (const auto& entry : d->tabs) ids.push_back(entry.first);
+  for (const auto& tab : d->tabs) ids.push_back(tab->page.browserId);
   for (int id : ids) closePage(id);
 }
 
@@ -166,10 +182,7 @@ void TabController::pageClosed(const scoped_refptr<CefBrowser>& browser) {
   const int id = browser->GetIdentifier();
   if (isCurrent(id)) d->current = nullptr;
   const int index = indexOf(id);
-  if (index != -1) {
-    d->strip->removeTab(index);
-    d->tabs.erase(id);
-  }
+  if (index != -1) d->removeAt(index);
   sortTopTab();
   closeWhenEmpty();
 }
@@ -184,10 +197,10 @@ void TabController::closeWhenEmpty() {
 // ---- Selection ----
 
 void TabController::selectTab(int index) {
-  const int id = d->strip->tabData(index).toInt();
-  TabRecord* record = d->find(id);
+  TabRecord* record = d->at(index);
   if (!record) return;
-  if (indexOf(id) != -1) d->strip->setCurrentIndex(index);
+  const int id = record->page.browserId;
+  d->strip->setCurrentIndex(index);
   const QSize area = d->pageArea->deviceSize();
   // The page coming forward is shown before the one it replaces is hidden.
   d->context->ShowPage(id, 0, 0, area.width(), area.height());
@@ -209,8 +222,8 @@ void TabController::selectPage(int browserId) {
 void TabController::sortTopTab() {
   if (d->tabs.empty() || d->current) return;
   TabRecord* top = nullptr;
-  for (const auto& entry : d->tabs) {
-    if (!top || entry.second->activation > top->activation) top = entry.second.get();
+  for (const auto& tab : d->tabs) {
+    if (!top || tab->activation > top->activation) top = tab.get();
   }
   d->current = top;
   selectPage(top->page.browserId);
@@ -229,12 +242,7 @@ bool TabController::isCurrent(int browserId) const {
 
 const TabRecord* TabController::find(int browserId) const { return d->find(browserId); }
 
-int TabController::indexOf(int browserId) const {
-  for (int i = 0; i < d->strip->count(); ++i) {
-    if (d->strip->tabData(i).toInt() == browserId) return i;
-  }
-  return -1;
-}
+int TabController::indexOf(int browserId) const { return d->indexOf(browserId); }
 
 bool TabController::empty() const { return d->tabs.empty(); }
 
@@ -245,9 +253,8 @@ bool TabController::holdsKeyboard() const {
   // A page's native window is a window of its own to Qt, and what has the keyboard may be a
   // window nested inside it.
   for (const QWindow* window = focused; window; window = window->parent()) {
-    for (const auto& entry : d->tabs) {
-      if (entry.second->page.windowHandle == static_cast<unsigned long>(window->winId()))
-        return true;
+    for (const auto& tab : d->tabs) {
+      if (tab->page.windowHandle == static_cast<unsigned long>(window->winId())) return true;
     }
   }
   return false;
@@ -255,7 +262,7 @@ bool TabController::holdsKeyboard() const {
 
 std::vector<const TabRecord*> TabController::records() const {
   std::vector<const TabRecord*> all;
-  for (const auto& entry : d->tabs) all.push_back(entry.second.get());
+  for (const auto& tab : d->tabs) all.push_back(tab.get());
   return all;
 }
 
@@ -291,13 +298,11 @@ void TabController::showIcon(int browserId, const std::wstring& iconUrl, const Q
 // ---- Moves between windows ----
 
 void TabController::detachTab(int index, unsigned long target) {
-  const int id = d->strip->tabData(index).toInt();
-  TabRecord* record = d->find(id);
+  TabRecord* record = d->at(index);
   if (!record) return;
   const BrowserInfo info = record->page;
   if (d->current == record) d->current = nullptr;
-  d->strip->removeTab(index);
-  d->tabs.erase(id);
+  d->removeAt(index);
   d->context->ReattachBrowser(info, target);
   sortTopTab();
   closeWhenEmpty();
@@ -315,14 +320,15 @@ unsigned long TabController::attachTargetUnderCursor() const {
 }
 
 void TabController::onTabDraggedOut(int index) {
-  if (d->strip->count() <= 1) return;
+  const TabRecord* dragged = d->at(index);
+  if (d->strip->count() <= 1 || !dragged) return;
   auto* drag = new QDrag(d->strip);
   drag->setMimeData(new QMimeData());
   drag->setHotSpot(QPoint(10, 10));
   drag->setPixmap(d->strip->grab(d->strip->tabRect(index)));
   // Nothing is dropped: where the cursor is when the drag goes away decides the move. Tabs may
   // close meanwhile, so the page is remembered, not its place in the strip.
-  const int browserId = d->strip->tabData(index).toInt();
+  const int browserId = dragged->page.browserId;
   connect(drag, &QObject::destroyed, this, [this, browserId] { onTabDragEnded(browserId); });
   drag->exec(Qt::IgnoreAction);
 }
@@ -354,8 +360,8 @@ void TabController::attach(const BrowserInfo& info) {
 
   // A page this window already shows (never expected) must not leave a stale tab behind.
   const int stale = indexOf(info.browserId);
-  if (stale != -1) d->strip->removeTab(stale);
   if (isCurrent(info.browserId)) d->current = nullptr;
+  if (stale != -1) d->removeAt(stale);
   TabRecord* record = addRecord(info.browserId);
   record->page = info;
   record->adoptedWindow = page.release();

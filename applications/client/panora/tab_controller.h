@@ -22,11 +22,12 @@ class QWidget;
 class TabControllerPrivate;
 struct TabRecord;
 
-// The tabs of one window: which pages it holds and in what order, the pages asked for and not yet
-// made, which tab is in front, closing, and moving tabs to other windows (dragged out of the
-// strip, or the last tab's window released over another strip) and taking them in. It draws
-// into the window's tab strip and page area and tells the window which tab came forward; the
-// window closes once its last tab is gone.
+// The tabs of one window: which pages it holds and in what order (the strip follows that
+// order), the pages asked for and not yet made (in the order asked), which tab is in front,
+// closing, and moving tabs to other windows (dragged out of the strip, or the last tab's window
+// released over another strip) and taking them in. It draws into the window's tab strip and
+// page area and tells the window which tab came forward; the window closes once its last tab is
+// gone.
 class TabController : public QObject {
   Q_OBJECT
 
@@ -41,6 +42,8 @@ class TabController : public QObject {
 
   // Asks for a new page; its tab appears, in front, once the engine reports the page made.
   void addTab(const std::wstring& url);
+  // A page asked for has not been reported made yet.
+  bool waitingForPage() const;
   // Loads in the tab in front, or in a new tab shortly when there is none.
   void load(const std::wstring& url);
   // Brings forward a tab showing the built-in page, or opens one.

@@ -63,7 +63,7 @@ Json::Value callArgument(const fakes::FakeFrame::Script& script, const std::stri
   return json;
 }
 
-class DownloadEventsTest : public test::CaseDirectoryTest {
+class DownloadsTest : public test::CaseDirectoryTest {
  protected:
   void TearDown() override {
     context.reset();
@@ -133,7 +133,7 @@ class DownloadEventsTest : public test::CaseDirectoryTest {
   CefRefPtr<fakes::FakeDownloadItemCallback> control{new fakes::FakeDownloadItemCallback};
 };
 
-TEST_F(DownloadEventsTest, SavePathComesFromThePagesWindowUnderAClashFreeName) {
+TEST_F(DownloadsTest, SavePathComesFromThePagesWindowUnderAClashFreeName) {
   recordEarlierReport();
   start();
 
@@ -154,7 +154,7 @@ TEST_F(DownloadEventsTest, SavePathComesFromThePagesWindowUnderAClashFreeName) {
 
 // Downloads of one name started together must not be saved over each other: a name offered to a
 // download still running is not offered again until the download ends or its dialog is refused.
-TEST_F(DownloadEventsTest, NamesOfRunningDownloadsAreNotOfferedAgain) {
+TEST_F(DownloadsTest, NamesOfRunningDownloadsAreNotOfferedAgain) {
   recordEarlierReport();
   start();
   CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
@@ -186,7 +186,7 @@ TEST_F(DownloadEventsTest, NamesOfRunningDownloadsAreNotOfferedAgain) {
 
 // A started download is listed beside the record until it completes, and quitting while it runs
 // or is paused asks the window first: no keeps every window open.
-TEST_F(DownloadEventsTest, StartedDownloadsAreListedAndQuittingWithThemAsks) {
+TEST_F(DownloadsTest, StartedDownloadsAreListedAndQuittingWithThemAsks) {
   start();
   CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
   const auto listed = [] {
@@ -226,7 +226,7 @@ TEST_F(DownloadEventsTest, StartedDownloadsAreListedAndQuittingWithThemAsks) {
 
 // A downloads page opened while downloads run shows them, a paused one as paused, after the
 // records.
-TEST_F(DownloadEventsTest, DownloadsPageOpenedLaterShowsRunningDownloadsInTheirState) {
+TEST_F(DownloadsTest, DownloadsPageOpenedLaterShowsRunningDownloadsInTheirState) {
   start();
   CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
   view->savePath = L"/tmp/saved/a.bin";
@@ -249,7 +249,7 @@ TEST_F(DownloadEventsTest, DownloadsPageOpenedLaterShowsRunningDownloadsInTheirS
   EXPECT_EQ(callArgument(scripts[2], "DownloadUpdated")["state"], "resume");
 }
 
-TEST_F(DownloadEventsTest, RefusedSaveClosesOnlyABlankStarterPage) {
+TEST_F(DownloadsTest, RefusedSaveClosesOnlyABlankStarterPage) {
   start();
   CefRefPtr<fakes::FakeBrowser> blank(new fakes::FakeBrowser(5, 0x500, ""));
   CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
@@ -263,7 +263,7 @@ TEST_F(DownloadEventsTest, RefusedSaveClosesOnlyABlankStarterPage) {
   EXPECT_TRUE(answer->paths.empty());
 }
 
-TEST_F(DownloadEventsTest, ProgressReachesDownloadsPagesOnceThePathIsKnown) {
+TEST_F(DownloadsTest, ProgressReachesDownloadsPagesOnceThePathIsKnown) {
   start();
   CefRefPtr<fakes::FakeDownloadItem> download = item(9, "");
   download->complete = true;
@@ -290,7 +290,7 @@ TEST_F(DownloadEventsTest, ProgressReachesDownloadsPagesOnceThePathIsKnown) {
   EXPECT_TRUE(download_record::ReadRecordFile("downloaded.dat").records.empty());
 }
 
-TEST_F(DownloadEventsTest, CompletedDownloadsAreRecordedAtOnceAndReplayedInTheNextRun) {
+TEST_F(DownloadsTest, CompletedDownloadsAreRecordedAtOnceAndReplayedInTheNextRun) {
   start();
   CefRefPtr<fakes::FakeDownloadItem> first = item(9, "plain-name.bin");
   first->complete = true;
@@ -340,7 +340,7 @@ TEST_F(DownloadEventsTest, CompletedDownloadsAreRecordedAtOnceAndReplayedInTheNe
   EXPECT_EQ(scripts[2].code, "if (typeof(initList) === 'function') {initList();}");
 }
 
-TEST_F(DownloadEventsTest, QueuedRequestsApplyAtTheNextUpdate) {
+TEST_F(DownloadsTest, QueuedRequestsApplyAtTheNextUpdate) {
   start();
   requestFromDownloadsPage("changeDownloadState", "9", "0");
   requestFromDownloadsPage("changeDownloadState", "9", "1");
@@ -366,7 +366,7 @@ TEST_F(DownloadEventsTest, QueuedRequestsApplyAtTheNextUpdate) {
   EXPECT_EQ(control->calls, (std::vector<std::string>{"pause", "resume"}));
 }
 
-TEST_F(DownloadEventsTest, FinishedDownloadClosesItsBlankStarterPage) {
+TEST_F(DownloadsTest, FinishedDownloadClosesItsBlankStarterPage) {
   start();
   CefRefPtr<fakes::FakeBrowser> blank(new fakes::FakeBrowser(5, 0x500, ""));
   CefRefPtr<fakes::FakeDownloadItem> download = item(9, "/tmp/a.bin");
@@ -379,7 +379,7 @@ TEST_F(DownloadEventsTest, FinishedDownloadClosesItsBlankStarterPage) {
   EXPECT_TRUE(download_record::ReadRecordFile("downloaded.dat").records.empty());
 }
 
-TEST_F(DownloadEventsTest, DownloadStartOffTheMainThreadStopsTheProcess) {
+TEST_F(DownloadsTest, DownloadStartOffTheMainThreadStopsTheProcess) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   start();
   CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
