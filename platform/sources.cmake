@@ -103,6 +103,7 @@ set(VESK_PUBLIC_HEADERS
   ${CMAKE_CURRENT_LIST_DIR}/cef_v8_value.h
   ${CMAKE_CURRENT_LIST_DIR}/cef_x509_cert_principal.h
   ${CMAKE_CURRENT_LIST_DIR}/cef_x509_certificate.h
+  ${CMAKE_CURRENT_LIST_DIR}/key_event_translation.h
   ${CMAKE_CURRENT_LIST_DIR}/net_error_list.h
   ${CMAKE_CURRENT_LIST_DIR}/page_menu_texts.h
   ${CMAKE_CURRENT_LIST_DIR}/quv_browser_host.h
@@ -119,7 +120,6 @@ set(VESK_PRIVATE_HEADERS
   ${CMAKE_CURRENT_LIST_DIR}/cef_zip_reader.h
   ${CMAKE_CURRENT_LIST_DIR}/file_stream_reader.h
   ${CMAKE_CURRENT_LIST_DIR}/framework_state.h
-  ${CMAKE_CURRENT_LIST_DIR}/key_event_translation.h
   ${CMAKE_CURRENT_LIST_DIR}/main_thread_queue.h
   ${CMAKE_CURRENT_LIST_DIR}/minizip_zip_reader.h
   ${CMAKE_CURRENT_LIST_DIR}/net_error_names.h
