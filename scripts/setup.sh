@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build clang libclang-rt-14-dev
   qtbase5-dev libqt5svg5-dev qtwebengine5-dev libqt5webchannel5-dev qttranslations5-l10n
-  libjsoncpp-dev libminizip-dev libx11-dev libssl-dev
+  libjsoncpp-dev libminizip-dev libicu-dev libx11-dev libssl-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth openbox x11-utils xdotool imagemagick zip unzip npm
   fonts-noto-cjk

@@ -1,15 +1,25 @@
 #!/usr/bin/env python3
 """The browser beside the floor (the least a Qt WebEngine program can be: floor_window) and, where
-Debian's `falkon` package is installed, Falkon, on one machine in one run:
+Debian's `falkon` package is installed, Falkon, on one machine in one run, on both drawing paths:
+
+- software: GL is Mesa's llvmpipe, so the browser draws its pages in software, and the floor is
+  made to draw the same way (QT_QUICK_BACKEND=software);
+- gpu: Mesa reports a renderer name that is no software rasteriser (llvmpipe still draws), so
+  the browser draws with GL, as the floor does by default.
+
+Falkon draws as it always does. Measured on each path:
 
 - start-up: from launch to the load event of a local page, 1 tab;
 - memory: total PSS of the process tree, 1 tab and 10 tabs opened one after another at one pace
-  (Ctrl+T, each when the previous page has loaded), and the first process's own PSS;
+  (Ctrl+T, each when the previous page has loaded), and the first process's own PSS; and again
+  once the tabs have stayed hidden longer than the browser keeps a hidden tab's window;
 - tab switching, 10 tabs: from the click on the next tab to the new page's colour at a screen
-  point, light and heavy pages, to tabs hidden a moment ago and to tabs hidden 30 s or more; and
-  the memory a run of switches leaves behind.
+  point, light and heavy pages, to tabs hidden a moment ago and to tabs hidden for each of the
+  waits given (by default 31 s, within the browser's keep time, and 65 s, past it); and the memory
+  a run of switches leaves behind.
 
-Rounds alternate the order of the programs, and ratios are medians of the per-round ratios, so
+Rounds alternate the order of the paths and of the programs; every record carries the load
+average when it was taken, and the report gives each round's ratios beside their median, so
 programs are compared side by side whatever the machine's load. Everything runs in a private
 network namespace (loopback only) under an X server and window manager of its own. As root:
 
@@ -35,10 +45,18 @@ TABS = 10
 # From a page's load event to the next Ctrl+T, for every program alike.
 PACE_S = 0.35
 SETTLE_S = 3.0
-HIDDEN_LONG_S = 31.0
+# How long the browser keeps a hidden tab's window; the last wait lies past it.
+KEEP_S = 60.0
+HIDDEN_WAITS_S = (31.0, 65.0)
 WHITE = (255, 255, 255)
 # Inside the page area of every program, and inside the heavy page's coloured block.
 PROBE = (300, 250)
+# What each drawing path adds to every program's environment, and to the floor's, which is to
+# draw as the browser does on that path.
+PATHS = {
+    'software': {'all': {}, 'floor': {'QT_QUICK_BACKEND': 'software'}},
+    'gpu': {'all': {'force_gl_renderer': 'Some GPU'}, 'floor': {}},
+}
 
 
 class Program:
@@ -136,7 +154,7 @@ class Falkon(Program):
 class Run:
     """One start of one program, until stop()."""
 
-    def __init__(self, program, site, display, scratch, kind, session):
+    def __init__(self, program, site, display, scratch, kind, session, path):
         self.program, self.site, self.session = program, site, session
         self.url = site.url(kind, session)
         self.home = tempfile.mkdtemp(prefix='home-', dir=scratch)
@@ -144,6 +162,10 @@ class Run:
         env = {k: v for k, v in os.environ.items() if not k.startswith(('DBUS_', 'XDG_'))}
         env.update(HOME=self.home, XDG_RUNTIME_DIR=os.path.join(self.home, 'run'), DISPLAY=display,
                    QTWEBENGINE_DISABLE_SANDBOX='1')
+        env.pop('QT_QUICK_BACKEND', None)
+        env.update(PATHS[path]['all'])
+        if program.name == 'floor':
+            env.update(PATHS[path]['floor'])
         command = program.command(self.home, self.url)
         self.log = open(os.path.join(scratch, f'{session}.log'), 'w')
         self.started = time.monotonic()
@@ -286,25 +308,27 @@ class Comparison:
         self.screen = Screen(display)
         self.results = []
         self.out = open(os.path.join(args.out, 'results.jsonl'), 'w')
-        self.programs = [Floor(args.build, scratch), Browser(args.build, scratch)]
+        known = [Floor(args.build, scratch), Browser(args.build, scratch)]
         if shutil.which('falkon'):
-            self.programs.append(Falkon(args.build, scratch))
+            known.append(Falkon(args.build, scratch))
+        self.programs = [p for p in known if p.name in args.programs]
 
     def record(self, **fields):
+        fields['load'] = round(os.getloadavg()[0], 1)
         self.results.append(fields)
         self.out.write(json.dumps(fields) + '\n')
         self.out.flush()
         print(json.dumps(fields), file=sys.stderr, flush=True)
 
-    def start(self, program, kind, session):
-        return Run(program, self.site, self.display, self.scratch, kind, session)
+    def start(self, program, kind, session, path):
+        return Run(program, self.site, self.display, self.scratch, kind, session, path)
 
-    def start_up(self, program, round_):
-        run = self.start(program, 'light', f'start-{program.name}-{round_}')
+    def start_up(self, program, path, round_):
+        run = self.start(program, 'light', f'start-{path}-{program.name}-{round_}', path)
         try:
             loaded = run.wait_loaded(1)
             time.sleep(SETTLE_S)
-            self.record(test='start', program=program.name, round=round_,
+            self.record(test='start', path=path, program=program.name, round=round_,
                         start_ms=(loaded - run.started) * 1000, **run.memory())
         finally:
             run.stop(remove_home=False)
@@ -312,8 +336,8 @@ class Comparison:
             program.keep_profile(run.home)
         shutil.rmtree(run.home, ignore_errors=True)
 
-    def tabs(self, program, kind, round_):
-        run = self.start(program, kind, f'{kind}-{program.name}-{round_}')
+    def tabs(self, program, kind, path, round_):
+        run = self.start(program, kind, f'{kind}-{path}-{program.name}-{round_}', path)
         try:
             run.wait_loaded(1)
             run.find_window(self.display)
@@ -321,13 +345,13 @@ class Comparison:
             run.open_tabs(self.screen, origin, TABS)
             time.sleep(SETTLE_S)
             before = run.memory()
-            self.record(test='tabs', kind=kind, program=program.name, round=round_, **before)
+            self.record(test='tabs', kind=kind, path=path, program=program.name, round=round_, **before)
             if program.tab_row is not None:
-                self.switch_tabs(program, run, origin, kind, round_, before)
+                self.switch_tabs(program, run, origin, kind, path, round_, before)
         finally:
             run.stop()
 
-    def switch_tabs(self, program, run, origin, kind, round_, before):
+    def switch_tabs(self, program, run, origin, kind, path, round_, before):
         tabs = [tuple(map(sum, zip(origin, program.tab_point(i, TABS)))) for i in range(TABS)]
         probe = (origin[0] + PROBE[0], origin[1] + PROBE[1])
         colours = []
@@ -339,6 +363,7 @@ class Comparison:
         if None in colours or len(set(colours)) != TABS:
             raise RuntimeError(f'{run.session}: the tabs do not show {TABS} different pages: {colours}')
         current = TABS - 1
+        fields = dict(kind=kind, path=path, program=program.name, round=round_)
 
         def switch(phase):
             nonlocal current
@@ -346,7 +371,7 @@ class Comparison:
             timing = timed_switch(self.screen, tabs[target], probe, colours[current], colours[target])
             if timing is None:
                 raise RuntimeError(f'{run.session}: tab {target + 1} never showed')
-            self.record(test='switch', kind=kind, phase=phase, program=program.name, round=round_, **timing)
+            self.record(test='switch', phase=phase, **fields, **timing)
             current = target
 
         for _ in range(self.args.switches):
@@ -355,31 +380,35 @@ class Comparison:
             time.sleep(max(0.0, 0.3 - (time.monotonic() - began)))
         time.sleep(SETTLE_S)
         after = run.memory()
-        self.record(test='after_switches', kind=kind, program=program.name, round=round_,
-                    switches=self.args.switches,
+        self.record(test='after_switches', **fields, switches=self.args.switches,
                     total_growth_kib=after['total_pss_kib'] - before['total_pss_kib'],
                     first_growth_kib=after['first_pss_kib'] - before['first_pss_kib'])
-        if self.args.hidden_switches:
-            # Every tab shown next has then been hidden for HIDDEN_LONG_S or more.
-            time.sleep(HIDDEN_LONG_S)
-            interval = HIDDEN_LONG_S / (TABS - 1)
-            for _ in range(self.args.hidden_switches):
+        for wait in self.args.hidden_waits:
+            # The tab shown at the start of the wait stays; the other nine, each shown for a
+            # moment in turn, have all been hidden for the whole wait when they come forward.
+            time.sleep(wait)
+            self.record(test='idle', wait_s=wait, **fields, **run.memory())
+            for _ in range(TABS - 1):
                 began = time.monotonic()
-                switch('hidden')
-                time.sleep(max(0.0, interval - (time.monotonic() - began)))
+                switch(f'hidden {wait:.0f} s')
+                time.sleep(max(0.0, 0.3 - (time.monotonic() - began)))
 
     def run(self):
-        order = self.programs
-        for program in order:
-            self.start_up(program, 0)  # warm-up: disk caches, and Falkon's profile
+        order, paths = self.programs, list(self.args.paths)
+        for path in paths:
+            for program in order:
+                if self.args.start_up or isinstance(program, Falkon):
+                    self.start_up(program, path, 0)  # warm-up: disk caches, and Falkon's profile
         for round_ in range(1, self.args.rounds + 1):
-            for program in order:
-                self.start_up(program, round_)
-            for program in order:
-                for kind in ('light', 'heavy'):
-                    if kind == 'light' or program.tab_row is not None:
-                        self.tabs(program, kind, round_)
-            order = list(reversed(order))
+            for path in paths:
+                for program in order if self.args.start_up else []:
+                    self.start_up(program, path, round_)
+                for program in order:
+                    for kind in self.args.kinds:
+                        if kind == 'light' or program.tab_row is not None:
+                            self.tabs(program, kind, path, round_)
+                order = list(reversed(order))
+            paths.reverse()
 
     def close(self):
         self.out.close()
@@ -387,12 +416,12 @@ class Comparison:
         self.site.close()
 
 
-def per_round_ratio(records, key, name, base='floor'):
+def round_ratios(records, key, name, base='floor'):
+    """The ratio of `name` to `base` in each round both ran, by round."""
     by = {}
     for r in records:
         by.setdefault(r['program'], {})[r['round']] = r[key]
-    ratios = [v / by[base][k] for k, v in by.get(name, {}).items() if by.get(base, {}).get(k)]
-    return statistics.median(ratios) if ratios else None
+    return {k: v / by[base][k] for k, v in sorted(by.get(name, {}).items()) if by.get(base, {}).get(k)}
 
 
 def percentile(values, share):
@@ -400,59 +429,83 @@ def percentile(values, share):
     return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
 
 
-def report(results, names):
+def load_range(records):
+    loads = [r['load'] for r in records if 'load' in r]
+    return f'{min(loads):.1f}-{max(loads):.1f}' if loads else '?'
+
+
+def report(results, names, args):
     def pick(**want):
         return [r for r in results if r.get('round', 0) > 0 and all(r.get(k) == v for k, v in want.items())]
 
-    print('\nStart-up and memory: median over rounds; in brackets the median of the per-round ratios to the floor')
-    print(f'{"":38}' + ''.join(f'{n:>22}' for n in names))
-    rows = [('start-up to the page loaded, 1 tab (ms)', dict(test='start'), 'start_ms', 1),
-            ('total PSS, 1 tab (MiB)', dict(test='start'), 'total_pss_kib', 1 / 1024),
-            ('total PSS, 10 tabs (MiB)', dict(test='tabs', kind='light'), 'total_pss_kib', 1 / 1024),
-            ('first-process PSS, 10 tabs (MiB)', dict(test='tabs', kind='light'), 'first_pss_kib', 1 / 1024)]
-    for title, want, key, scale in rows:
-        cells = []
-        for name in names:
-            records = pick(program=name, **want)
-            if not records:
-                cells.append('')
-                continue
-            median = statistics.median(r[key] for r in records) * scale
-            ratio = per_round_ratio(pick(**want), key, name) if name != 'floor' else None
-            cells.append(f'{median:.0f}' + (f' ({ratio:.2f})' if ratio else ''))
-        print(f'{title:38}' + ''.join(f'{c:>22}' for c in cells))
-
-    switched = [n for n in names if pick(test='switch', program=n)]
-    if not switched:
-        return
-    print('\nTab switch, 10 tabs, click to the new page on screen (ms): median / p90 (switches);'
-          ' white: share of switches with a white frame, its median length')
-    print(f'{"":30}' + ''.join(f'{n:>40}' for n in switched))
-    for kind in ('light', 'heavy'):
-        for phase, title in (('recent', 'every 0.3 s'), ('hidden', f'hidden >= {HIDDEN_LONG_S:.0f} s')):
+    for path in args.paths:
+        if not pick(path=path):
+            continue
+        drawing = 'the browser draws in software, the floor too' if path == 'software' else \
+            'the renderer named "Some GPU": the browser draws with GL, the floor too'
+        print(f'\n=== {path} path ({drawing}; Falkon as always) ===')
+        print('Load average (1 min) during each round: ' + ', '.join(
+            f'round {k} {load_range(pick(path=path, round=k))}' for k in range(1, args.rounds + 1)))
+        print('\nStart-up and memory: median over rounds; in brackets each round\'s ratio to the floor drawn'
+              ' the same way, then their median')
+        print(f'{"":44}' + ''.join(f'{n:>26}' for n in names))
+        rows = [('start-up to the page loaded, 1 tab (ms)', dict(test='start'), 'start_ms', 1),
+                ('total PSS, 1 tab (MiB)', dict(test='start'), 'total_pss_kib', 1 / 1024),
+                ('total PSS, 10 tabs (MiB)', dict(test='tabs', kind='light'), 'total_pss_kib', 1 / 1024),
+                ('first-process PSS, 10 tabs (MiB)', dict(test='tabs', kind='light'), 'first_pss_kib', 1 / 1024)]
+        for wait in args.hidden_waits:
+            rows.append((f'total PSS, 10 tabs, idle {wait:.0f} s more (MiB)',
+                         dict(test='idle', kind='light', wait_s=wait), 'total_pss_kib', 1 / 1024))
+        for title, want, key, scale in rows:
             cells = []
-            for name in switched:
-                records = pick(test='switch', kind=kind, phase=phase, program=name)
+            for name in names:
+                records = pick(path=path, program=name, **want)
                 if not records:
                     cells.append('')
                     continue
-                times = [r['switch_ms'] for r in records]
-                whites = [r['white_ms'] for r in records if r['white_ms'] > 0]
-                white = f'{len(whites) / len(records):.0%} {statistics.median(whites):.0f}' if whites else '0%'
-                cells.append(f'{statistics.median(times):.0f} / {percentile(times, 0.9):.0f} ({len(times)})'
-                             f', white {white}')
-            print(f'{kind + ", " + title:30}' + ''.join(f'{c:>40}' for c in cells))
-    print('\nMemory left by the run of switches (MiB, median over rounds): total PSS / first process')
-    for kind in ('light', 'heavy'):
-        cells = []
-        for name in switched:
-            records = pick(test='after_switches', kind=kind, program=name)
-            if records:
-                cells.append(f'{statistics.median(r["total_growth_kib"] for r in records) / 1024:+.1f} / '
-                             f'{statistics.median(r["first_growth_kib"] for r in records) / 1024:+.1f}')
-            else:
-                cells.append('')
-        print(f'{kind:30}' + ''.join(f'{c:>40}' for c in cells))
+                median = statistics.median(r[key] for r in records) * scale
+                ratios = round_ratios(pick(path=path, **want), key, name) if name != 'floor' else {}
+                rounds = ' '.join(f'{v:.2f}' for v in ratios.values())
+                median_ratio = f' = {statistics.median(ratios.values()):.2f}' if len(ratios) > 1 else ''
+                cells.append(f'{median:.0f}' + (f' ({rounds}{median_ratio})' if ratios else ''))
+            print(f'{title:44}' + ''.join(f'{c:>26}' for c in cells))
+
+        switched = [n for n in names if pick(test='switch', path=path, program=n)]
+        if not switched:
+            continue
+        print('\nTab switch, 10 tabs, click to the new page on screen (ms): median / p90 (switches);'
+              ' white: share of switches with a white frame, its median length; then each round\'s median')
+        print(f'{"":26}' + ''.join(f'{n:>56}' for n in switched))
+        phases = [('recent', 'every 0.3 s')] + [(f'hidden {w:.0f} s', f'hidden {w:.0f} s') for w in args.hidden_waits]
+        for kind in args.kinds:
+            for phase, title in phases:
+                cells = []
+                for name in switched:
+                    records = pick(test='switch', path=path, kind=kind, phase=phase, program=name)
+                    if not records:
+                        cells.append('')
+                        continue
+                    times = [r['switch_ms'] for r in records]
+                    whites = [r['white_ms'] for r in records if r['white_ms'] > 0]
+                    white = f'{len(whites) / len(records):.0%} {statistics.median(whites):.0f}' if whites else '0%'
+                    by_round = {}
+                    for r in records:
+                        by_round.setdefault(r['round'], []).append(r['switch_ms'])
+                    rounds = ' '.join(f'{statistics.median(v):.0f}' for _, v in sorted(by_round.items()))
+                    cells.append(f'{statistics.median(times):.0f} / {percentile(times, 0.9):.0f} ({len(times)})'
+                                 f', white {white} [{rounds}]')
+                print(f'{kind + ", " + title:26}' + ''.join(f'{c:>56}' for c in cells))
+        print('\nMemory left by the run of switches (MiB, median over rounds): total PSS / first process')
+        for kind in args.kinds:
+            cells = []
+            for name in switched:
+                records = pick(test='after_switches', path=path, kind=kind, program=name)
+                if records:
+                    cells.append(f'{statistics.median(r["total_growth_kib"] for r in records) / 1024:+.1f} / '
+                                 f'{statistics.median(r["first_growth_kib"] for r in records) / 1024:+.1f}')
+                else:
+                    cells.append('')
+            print(f'{kind:26}' + ''.join(f'{c:>56}' for c in cells))
 
 
 def start_display(scratch):
@@ -483,9 +536,10 @@ def inside(args):
             helper.terminate()
             helper.wait()
         shutil.rmtree(scratch, ignore_errors=True)
-    print(f'\n{time.strftime("%Y-%m-%d %H:%M")}, {os.cpu_count()} cores, load {os.getloadavg()[0]:.1f};'
-          f' rounds {args.rounds}, switches {args.switches} + {args.hidden_switches} to long-hidden tabs')
-    report(comparison.results, [p.name for p in comparison.programs])
+    print(f'\n{time.strftime("%Y-%m-%d %H:%M")}, {os.cpu_count()} cores; rounds {args.rounds}, switches'
+          f' {args.switches} every 0.3 s, then {TABS - 1} after each wait of {args.hidden_waits} s;'
+          f' the browser keeps a hidden tab\'s window {KEEP_S:.0f} s')
+    report(comparison.results, [p.name for p in comparison.programs], args)
 
 
 def main():
@@ -493,15 +547,26 @@ def main():
     parser.add_argument('build', help='the build directory (holds out/client and bench/bin/floor_window)')
     parser.add_argument('--rounds', type=int, default=3)
     parser.add_argument('--switches', type=int, default=60, help='switches every 0.3 s per run')
-    parser.add_argument('--hidden-switches', type=int, default=10,
-                        help=f'switches to tabs hidden >= {HIDDEN_LONG_S:.0f} s per run (0: none)')
-    parser.add_argument('--quick', action='store_true', help='1 round, 20 + 0 switches')
+    parser.add_argument('--hidden-waits', default=','.join(f'{w:.0f}' for w in HIDDEN_WAITS_S),
+                        help='seconds the tabs stay hidden before the next switches, comma-separated (empty: none)')
+    parser.add_argument('--paths', default=','.join(PATHS), help='drawing paths, comma-separated')
+    parser.add_argument('--programs', default='floor,browser,falkon', help='programs, comma-separated')
+    parser.add_argument('--kinds', default='light,heavy', help='pages, comma-separated')
+    parser.add_argument('--no-start-up', dest='start_up', action='store_false', help='no start-up runs')
+    parser.add_argument('--quick', action='store_true',
+                        help=f'1 round, 20 switches, and only the wait past the keep time ({HIDDEN_WAITS_S[-1]:.0f} s)')
     parser.add_argument('--out', default=None, help='where results.jsonl goes (default: the build directory)')
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or args.build)
+    args.hidden_waits = [float(w) for w in args.hidden_waits.split(',') if w]
+    args.paths = [p for p in args.paths.split(',') if p]
+    args.programs = [p for p in args.programs.split(',') if p]
+    args.kinds = [k for k in args.kinds.split(',') if k]
     if args.quick:
-        args.rounds, args.switches, args.hidden_switches = 1, 20, 0
+        args.rounds, args.switches, args.hidden_waits = 1, 20, [HIDDEN_WAITS_S[-1]]
+    if not set(args.paths) <= set(PATHS):
+        sys.exit(f'paths are {", ".join(PATHS)}')
     if os.environ.get('COMPARISON_NAMESPACE') == '1':
         inside(args)
         return

@@ -2,9 +2,11 @@
 
 namespace vesk {
 
-bool pageStartedDataDocument(const QUrl& url, QWebEnginePage::NavigationType type,
-                             bool isMainFrame) {
-  if (!isMainFrame || url.scheme() != QLatin1String("data")) return false;
+bool pageStartedOwnDocument(const QUrl& url, QWebEnginePage::NavigationType type,
+                            bool isMainFrame) {
+  if (!isMainFrame ||
+      (url.scheme() != QLatin1String("data") && url.scheme() != QLatin1String("filesystem")))
+    return false;
   switch (type) {
     case QWebEnginePage::NavigationTypeTyped:
     case QWebEnginePage::NavigationTypeBackForward:

@@ -93,6 +93,7 @@ void DocumentTracker::documentCreated(const QString& document, bool failedLoad,
                                       const QUrl& url) {
   if (document == document_) return;
   document_ = document;
+  unloaded_ = false;
   failedLoad_ = failedLoad;
   documentUrl_ = url;
   address_ = page_->url().toString();
@@ -125,10 +126,14 @@ void DocumentTracker::documentSeen(const QString& document, bool failedLoad, con
     failedLoad_ = failedLoad;
     documentUrl_ = page_->url();
   }
+  // A document no load put there (a new page's first one, written into by its opener, whose
+  // location then names the opener's) is not what the engine's pending address names.
+  const bool unloaded = document.isEmpty() && url != page_->url();
   if (document == document_) {
     if (!document.isEmpty()) documentUrl_ = url;
-    if (address == address_) return;
+    if (address == address_ && unloaded == unloaded_) return;
     address_ = address;
+    unloaded_ = unloaded;
     emit addressChanged();
     return;
   }

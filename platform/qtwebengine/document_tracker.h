@@ -36,6 +36,9 @@ class DocumentTracker : public QObject {
   // The address of the document the main frame holds, as that document knows it: unlike Qt's
   // address, never one still being loaded. Empty before the first document.
   QUrl documentUrl() const { return documentUrl_; }
+  // The main frame holds a document no load of its own put there: a new page's first, empty
+  // one, which the page that opened it may have written into.
+  bool holdsUnloadedDocument() const { return unloaded_; }
   // Gives `done` the engine's name of the error ("ERR_NAME_NOT_RESOLVED") from the document the
   // engine shows for a failed load, read in the probe's world; empty for any other document.
   void readErrorName(std::function<void(const QString&)> done);
@@ -59,6 +62,7 @@ class DocumentTracker : public QObject {
   QUrl documentUrl_;
   bool parsed_ = true;
   bool failedLoad_ = false;
+  bool unloaded_ = false;
   QStringList held_;
 };
 

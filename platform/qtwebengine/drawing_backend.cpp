@@ -1,6 +1,5 @@
 #include "platform/qtwebengine/drawing_backend.h"
 
-#include <QByteArray>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -9,6 +8,8 @@
 
 namespace vesk {
 namespace {
+
+constexpr char kBackendVariable[] = "QT_QUICK_BACKEND";
 
 // True when no GL is there or only a software rasteriser provides it.
 bool glIsEmulated() {
@@ -28,8 +29,20 @@ bool glIsEmulated() {
 
 }  // namespace
 
+Drawing chooseDrawing(const QByteArray& requested, bool (*glIsEmulated)()) {
+  if (requested == "software") return Drawing::kSoftware;
+  if (!requested.isEmpty()) return Drawing::kGl;
+  return glIsEmulated() ? Drawing::kSoftware : Drawing::kGl;
+}
+
 void chooseDrawingBackend() {
-  if (glIsEmulated()) QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+  const QByteArray requested = qgetenv(kBackendVariable);
+  if (chooseDrawing(requested, &glIsEmulated) == Drawing::kSoftware) {
+    QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+  } else if (requested == "opengl") {
+    // Qt would look for a renderer plugin of that name, warn, and draw with GL all the same.
+    qunsetenv(kBackendVariable);
+  }
 }
 
 }  // namespace vesk

@@ -88,6 +88,7 @@ EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* pa
       window_(new PageWindow(view_)),
       transition_(TT_EXPLICIT) {
   const bool adopted = page != nullptr;
+  openedByPage_ = adopted;
   if (adopted) {
     page->setClient(this);
   } else {
@@ -148,7 +149,13 @@ bool EngineBrowser::loadFailed() const {
 
 QUrl EngineBrowser::shownAddress() const {
   if (!page_) return QUrl();
-  return showsStandIn() ? standInFor_ : page_->url();
+  if (showsStandIn()) return standInFor_;
+  // Until a load of its own commits, the opener may write into the first, empty document (and
+  // the load may never commit: a "204 No Content" ends it); the address still pending names
+  // another site over what the opener wrote.
+  if (openedByPage_ && documents_->holdsUnloadedDocument())
+    return QUrl(QStringLiteral("about:blank"));
+  return page_->url();
 }
 
 void EngineBrowser::showDocumentFor(const QString& html, const QUrl& address) {
@@ -322,7 +329,7 @@ void EngineBrowser::gotFocus() {
 
 bool EngineBrowser::acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                                             bool isMainFrame) {
-  if (pageStartedDataDocument(url, type, isMainFrame) || blockedByFilter(url, type, isMainFrame))
+  if (pageStartedOwnDocument(url, type, isMainFrame) || blockedByFilter(url, type, isMainFrame))
     return false;
   // The link of a failed load's page to its own address tries the address again in its place,
   // as Reload does, rather than adding a second entry for it.

@@ -44,8 +44,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   // The page shows a failed main-frame load (certificate rejected, name not resolved,
   // refused, ...) or the program's page in its place.
   bool loadFailed() const;
-  // The address the page stands for: the engine's, or the one a stand-in document was shown
-  // for.
+  // The address the page stands for: the engine's, the one a stand-in document was shown for,
+  // or "about:blank" while a page another page opened still holds its first document.
   QUrl shownAddress() const;
   // Shows `html` as the page for `address`: in place of the engine's own page for a failed load
   // of it, so that its history entry and address stay; otherwise (after a page process died) as
@@ -123,6 +123,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   // The last stand-in document shown, and the address it stands in for.
   QUrl standIn_;
   QUrl standInFor_;
+  // The engine made the page for another page (a pop-up, a new tab a page opened).
+  bool openedByPage_ = false;
 };
 
 }  // namespace vesk

@@ -35,7 +35,7 @@ bool NewPageRequest::acceptNavigationRequest(const QUrl& url,
                                              QWebEnginePage::NavigationType type,
                                              bool isMainFrame) {
   if (!isMainFrame) return true;
-  if (pageStartedDataDocument(url, type, isMainFrame) ||
+  if (pageStartedOwnDocument(url, type, isMainFrame) ||
       opener_->blockedByFilter(url, type, isMainFrame)) {
     deleteLater();
     return false;

@@ -5,8 +5,8 @@
 
 namespace vesk {
 
-// The view of one page. Its native window can be given up, with the GL surface that comes with
-// it; showing the view makes a new one.
+// The view of one page. Its native window is given up when the page closes and when it has been
+// hidden a while (see PageWindow); showing the view makes a new one.
 class PageView : public QWebEngineView {
  public:
   PageView() = default;

@@ -1,23 +1,14 @@
 #include "platform/qtwebengine/page_window.h"
 
-#include <QBackingStore>
-
 namespace vesk {
-namespace {
 
-// What a hidden view keeps of its image once that has gone: the next paint after the view shows
-// makes it as large as the window again.
-const QSize kReleasedImageSize(1, 1);
-
-}  // namespace
-
-PageWindow::PageWindow(PageView* view, std::chrono::milliseconds imageKept) : view_(view) {
+PageWindow::PageWindow(PageView* view, std::chrono::milliseconds windowKept) : view_(view) {
   // Without updates the handle is never painted, so it never gets an image to paint into.
   handle_.setUpdatesEnabled(false);
   handleAsParent_.reset(QWindow::fromWinId(handle_.winId()));
-  imageRelease_.setSingleShot(true);
-  imageRelease_.setInterval(imageKept);
-  QObject::connect(&imageRelease_, &QTimer::timeout, &imageRelease_, [this] { releaseImage(); });
+  windowRelease_.setSingleShot(true);
+  windowRelease_.setInterval(windowKept);
+  QObject::connect(&windowRelease_, &QTimer::timeout, &windowRelease_, [this] { releaseWindow(); });
 }
 
 PageWindow::~PageWindow() {
@@ -38,7 +29,7 @@ void PageWindow::place(const QRect& area) {
 }
 
 void PageWindow::show() {
-  imageRelease_.stop();
+  windowRelease_.stop();
   if (view_ && !view_->internalWinId()) {
     // Made hidden and moved into the handle before it maps, so no window manager ever sees it.
     view_->createWinId();
@@ -53,13 +44,16 @@ void PageWindow::hide() {
   handle_.setVisible(false);
   if (!view_ || !view_->internalWinId()) return;
   view_->hide();
-  imageRelease_.start();
+  windowRelease_.start();
 }
 
-void PageWindow::releaseImage() {
-  // The image is shared with the X server and as large as the window.
-  if (view_ && !view_->isVisible())
-    if (QBackingStore* store = view_->backingStore()) store->resize(kReleasedImageSize);
+void PageWindow::releaseWindow() {
+  // With the window go its image (shared with the X server, as large as the window) and, where
+  // pages draw with GL, its GL context, drawable and buffers; show() makes them again.
+  if (!view_ || view_->isVisible() || !view_->internalWinId()) return;
+  // Where the view draws with GL, the widget's destroy() alone leaves its X window behind.
+  view_->windowHandle()->destroy();
+  view_->destroy();
 }
 
 }  // namespace vesk

@@ -17,15 +17,15 @@ namespace vesk {
 // The native windows of one page. The handle is a light window that never paints: the program
 // knows the page by it, moves it between its windows and finds it as a widget (the owner of the
 // page's dialogs). The view's own window lives inside the handle from the page's first showing
-// on. A hidden page keeps that window and its image for a while, so a page shown again soon
-// paints without making them anew; after `imageKept` hidden the image, as large as the window,
-// goes, and the page's next showing makes it again.
+// on. A hidden page keeps that window, with its image and GL surface, for a while, so a page
+// shown again soon paints without making them anew; after `windowKept` hidden the window goes
+// with all it holds, and the page's next showing makes it again.
 class PageWindow {
  public:
-  static constexpr std::chrono::milliseconds kImageKept{60000};
+  static constexpr std::chrono::milliseconds kWindowKept{60000};
 
   // `view` stays its owner's; it must go before this object.
-  explicit PageWindow(PageView* view, std::chrono::milliseconds imageKept = kImageKept);
+  explicit PageWindow(PageView* view, std::chrono::milliseconds windowKept = kWindowKept);
   ~PageWindow();
   PageWindow(const PageWindow&) = delete;
   PageWindow& operator=(const PageWindow&) = delete;
@@ -39,7 +39,7 @@ class PageWindow {
   void hide();
 
  private:
-  void releaseImage();
+  void releaseWindow();
 
   QPointer<PageView> view_;
   // The program's window, as Qt sees it; declared before the handle, whose window is its child
@@ -49,7 +49,7 @@ class PageWindow {
   // The handle as the view's window sees it: a foreign parent, as for any embedded window, so
   // that Qt takes the view for a window of its own when it gets the keyboard.
   std::unique_ptr<QWindow> handleAsParent_;
-  QTimer imageRelease_;
+  QTimer windowRelease_;
 };
 
 }  // namespace vesk

@@ -171,6 +171,35 @@ void Desktop::requestClose(Window window) const {
   XFlush(display_);
 }
 
+QString Desktop::selectedText() const {
+  Display* display = display_;
+  const Window requestor =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(display, "E2E_SELECTION", False);
+  XConvertSelection(display, XA_PRIMARY, XInternAtom(display, "UTF8_STRING", False), property,
+                    requestor, CurrentTime);
+  XFlush(display);
+  QString text;
+  waitUntil([&] {
+    XEvent event;
+    if (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) return false;
+    if (event.xselection.property == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, requestor, property, 0, 65536, True, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) == Success && data) {
+      text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(count));
+      XFree(data);
+    }
+    return true;
+  }, 10000);
+  XDestroyWindow(display, requestor);
+  return text;
+}
+
 bool Desktop::xdotool(const QStringList& arguments) const {
   return runOnDisplay(name_, QStringLiteral("xdotool"), arguments, 20000);
 }
@@ -368,6 +397,11 @@ bool ClientFixture::click(const QPoint& point) {
 bool ClientFixture::clickAddressField(Window window) {
   const QRect frame = desktop_.geometry(window);
   return click(QPoint(frame.center().x(), frame.top() + kAddressFieldY));
+}
+
+QString ClientFixture::addressFieldText(Window window) {
+  if (!clickAddressField(window) || !desktop_.xdotool({"key", "ctrl+a"})) return QString();
+  return desktop_.selectedText();
 }
 
 bool ClientFixture::typeAddress(Window window, const QString& text, int delayMs) {

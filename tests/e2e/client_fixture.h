@@ -74,6 +74,9 @@ class Desktop {
   void requestClose(Window window) const;
   // xdotool drives the keyboard and the pointer through the server's test extension.
   bool xdotool(const QStringList& arguments) const;
+  // The text selected on the desktop (the X primary selection), as any program asking for it
+  // gets it.
+  QString selectedText() const;
   // The window's pixels, saved at `path`; a null image when they cannot be taken.
   QImage screenshot(Window window, const QString& path) const;
 
@@ -136,6 +139,8 @@ class ClientFixture : public ::testing::Test {
   bool activate(Window window);
   bool click(const QPoint& point);
   bool clickAddressField(Window window);
+  // What the address field of `window` shows, read by selecting it all.
+  QString addressFieldText(Window window);
   // Clicks the address field of `window`, types `text` (`delayMs` between keys) and presses
   // Return.
   bool typeAddress(Window window, const QString& text, int delayMs = 20);

@@ -34,36 +34,6 @@ QString refusedHttpsAddress() {
 // badges are grey or orange.
 bool secureInk(QRgb pixel) { return qBlue(pixel) > 200 && qGreen(pixel) - qRed(pixel) > 60; }
 
-// The text selected on the desktop (the X primary selection), as any program asking for it
-// gets it.
-QString selectedText(Display* display) {
-  const Window requestor =
-      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-  const Atom property = XInternAtom(display, "E2E_SELECTION", False);
-  XConvertSelection(display, XA_PRIMARY, XInternAtom(display, "UTF8_STRING", False), property,
-                    requestor, CurrentTime);
-  XFlush(display);
-  QString text;
-  waitUntil([&] {
-    XEvent event;
-    if (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) return false;
-    if (event.xselection.property == None) return true;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, requestor, property, 0, 65536, True, AnyPropertyType, &type,
-                           &format, &count, &remaining, &data) == Success && data) {
-      text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(count));
-      XFree(data);
-    }
-    return true;
-  }, 10000);
-  XDestroyWindow(display, requestor);
-  return text;
-}
-
 // Once the browser has its cookie, a load of it is a reload: its title then says so.
 const char kDoomedPage[] =
     "<html><head><title>Doomed Page</title></head><body><script>"
@@ -157,11 +127,6 @@ class PageFailures : public test::ClientFixture {
   }
 
   // The text of the window's address field, selected as the user would select it.
-  QString addressFieldText(Window window) {
-    if (!clickAddressField(window) || !desktop_.xdotool({"key", "ctrl+a"})) return QString();
-    return selectedText(desktop_.display());
-  }
-
   int requestsOf(const QString& path) const { return server_.requestedPaths().count(path); }
 };
 

@@ -12,6 +12,8 @@ using test::waitUntil;
 
 // Long enough for a wrong outcome (a tab closed, a page loaded) to have shown.
 constexpr int kSettleMs = 1500;
+// The security badge at the address field's left end, from the window's left edge.
+constexpr int kBadgeLeft = 190;
 
 class WindowCommandsEndToEnd : public test::ClientFixture {
  protected:
@@ -98,6 +100,19 @@ TEST_F(WindowCommandsEndToEnd, AnAddressThatLoadsNoPageGivesThePagesAddressBack)
   EXPECT_TRUE(waitForTitle(window, QStringLiteral("Portal Again")))
       << "the window shows " << desktop_.title(window).toStdString();
   EXPECT_EQ(server_.requestedPaths().count("/nothing"), 1);
+}
+
+TEST_F(WindowCommandsEndToEnd, SiteInformationSaysNotSecureInRed) {
+  writeUserSettings(QStringLiteral("zh-CN"));
+  const Window window = startOnPortal();
+  ASSERT_NE(window, 0u) << "no window on the portal";
+  const QRect frame = desktop_.geometry(window);
+  ASSERT_TRUE(click(QPoint(frame.left() + kBadgeLeft, frame.top() + test::kAddressFieldY)));
+  const Window root = DefaultRootWindow(desktop_.display());
+  EXPECT_TRUE(waitUntil([&] {
+    return test::shareOf(desktop_.screenshot(root, home_ + "/site_information.png"), 0xfa3264) >
+           0.00005;
+  }, 30000)) << "no red text on the screen";
 }
 
 TEST_F(WindowCommandsEndToEnd, ClicksThatBringANarrowTabForwardNeverCloseIt) {

@@ -147,7 +147,7 @@ TEST_F(HiddenPageTest, HiddenPageLeavesTheScreenAndComesBackPaintedAndTakingKeys
   EXPECT_TRUE(QTest::qWaitFor([&] { return xChildren(container.winId()).empty(); }, 10000));
 }
 
-TEST_F(HiddenPageTest, HiddenViewKeepsItsImageForAWhileThenGivesItUp) {
+TEST_F(HiddenPageTest, HiddenViewKeepsItsWindowForAWhileThenGivesItUp) {
   auto view = std::make_unique<vesk::PageView>();
   bool loaded = false;
   QObject::connect(view.get(), &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
@@ -158,20 +158,22 @@ TEST_F(HiddenPageTest, HiddenViewKeepsItsImageForAWhileThenGivesItUp) {
   window.place(QRect(0, 0, 400, 300));
   window.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows(window.handle(), kFirstColour); }, 30000));
-  const auto imageSize = [&] { return view->backingStore()->size(); };
-  ASSERT_EQ(imageSize(), view->size());
+  const WId shownWindow = view->internalWinId();
+  ASSERT_NE(shownWindow, 0u);
+  ASSERT_EQ(view->backingStore()->size(), view->size());
 
   window.hide();
-  EXPECT_EQ(imageSize(), view->size()) << "the image went with the page's hiding";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return imageSize().width() <= 1 && imageSize().height() <= 1; },
-                              20000))
-      << "the hidden view still holds an image of " << imageSize().width() << "x"
-      << imageSize().height();
+  EXPECT_EQ(view->internalWinId(), shownWindow) << "the window went with the page's hiding";
+  EXPECT_EQ(view->backingStore()->size(), view->size()) << "the image went with the page's hiding";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->internalWinId() == 0; }, 20000))
+      << "the hidden view still holds its window";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return xChildren(window.handle()).empty(); }, 5000))
+      << "the view's X window outlived it";
 
-  // Shown again after its image went, the page paints.
+  // Shown again after its window went, the page paints inside the handle.
   window.show();
   EXPECT_TRUE(QTest::qWaitFor([&] { return shows(window.handle(), kFirstColour); }, 30000));
-  EXPECT_EQ(imageSize(), view->size());
+  EXPECT_EQ(xChildren(window.handle()).size(), 1u);
   view.reset();
 }
 

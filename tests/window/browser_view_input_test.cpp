@@ -87,6 +87,22 @@ TEST(DownloadName, ForbiddenCharactersBecomeUnderscores) {
   EXPECT_EQ(sanitizeFilename(QStringLiteral("a/b:c?d.txt")), QStringLiteral("a_b_c_d.txt"));
   EXPECT_EQ(sanitizeFilename(QStringLiteral("\\*\"<>|")), QStringLiteral("______"));
   EXPECT_EQ(sanitizeFilename(QStringLiteral("报告 (1).pdf")), QStringLiteral("报告 (1).pdf"));
+  // Characters that change how the rest of the name reads, or end its line.
+  const struct {
+    const char16_t* name;
+    const char16_t* sanitized;
+  } cases[] = {
+      {u"invoice\u202Etxt.exe", u"invoice_txt.exe"},     // right-to-left override
+      {u"a\u2066b\u2069\u200E\u200F.pdf", u"a_b___.pdf"},  // isolates, marks
+      {u"two\nlines\r\t.txt", u"two_lines__.txt"},      // controls
+      {u"a\u2028b\u2029c\uFEFF.txt", u"a_b_c_.txt"},    // separators, byte order mark
+      {u"tag\U000E0041\uFFFF.txt", u"tag__.txt"},        // format outside the BMP, nonchar
+      {u"\u0645\u0644\u0641.pdf", u"\u0645\u0644\u0641.pdf"},  // Arabic letters stay
+  };
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf16(c.name);
+    EXPECT_EQ(sanitizeFilename(name), QString::fromUtf16(c.sanitized)) << name.toStdString();
+  }
 }
 
 TEST(SettingsItems, StyledTextByteForByte) {

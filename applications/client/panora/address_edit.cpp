@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QMenu>
 
+#include "applications/client/panora/displayed_address.h"
 #include "applications/client/panora/status_widget.h"
 #include "applications/client/panora/translator.h"
 #include "platform/cef_ssl_status.h"
@@ -46,8 +47,8 @@ AddressEdit::AddressEdit(QWidget* parent)
 AddressEdit::~AddressEdit() = default;
 
 void AddressEdit::UpdateAddress(QString address, scoped_refptr<CefSSLStatus> ssl) {
-  d->shownAddress = address;
-  setText(address);
+  d->shownAddress = displayedAddress(address);
+  setText(d->shownAddress);
   setCursorPosition(0);
   d->badge->UpdataStatus(std::move(address), std::move(ssl));
   // The layout gives the separator its size hint; it may not have run yet.

@@ -11,6 +11,7 @@
 #include <QSvgRenderer>
 #include <QUrl>
 
+#include "applications/client/panora/displayed_address.h"
 #include "applications/client/panora/domain_info_widget.h"
 #include "applications/client/panora/translator.h"
 #include "platform/cef_ssl_status.h"
@@ -141,7 +142,7 @@ void StatusWidget::showDomainInfo() {
     return;
   const QPoint anchor = mapToGlobal(QPoint(0, height()));
   const QUrl url(d->address, QUrl::TolerantMode);
-  d->popup->LoadData(url.host(QUrl::FullyDecoded), url.scheme() == QLatin1String("https"), d->ssl);
+  d->popup->LoadData(displayedHost(url), url.scheme() == QLatin1String("https"), d->ssl);
   d->popup->move(anchor);
   d->popup->show();
 }

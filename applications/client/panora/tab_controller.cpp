@@ -21,6 +21,7 @@
 #include "applications/client/built_in_pages/built_in_pages.h"
 #include "applications/client/panora/embed_window.h"
 #include "applications/client/panora/page_dialogs.h"
+#include "applications/client/panora/displayed_address.h"
 #include "applications/client/panora/plain_text.h"
 #include "applications/client/panora/screen_fit.h"
 #include "applications/client/panora/tab_record.h"
@@ -274,7 +275,8 @@ void TabController::showTitle(int browserId, const std::wstring& title) {
   if (index == -1) return;
   d->strip->setTabIcon(index, QIcon(QString::fromLatin1(kTabIcon)));
   if (title.empty()) return;
-  const QString text = QString::fromStdWString(title);
+  const QString text =
+      displayedTitle(QString::fromStdWString(title), QString::fromStdWString(record->page.url));
   d->strip->setTabText(index, text);
   d->strip->setTabToolTip(index, plainToolTip(text));
 }
@@ -368,7 +370,8 @@ void TabController::attach(const BrowserInfo& info) {
 
   const int index = indexOf(info.browserId);
   if (index != -1) {
-    const QString title = QString::fromStdWString(info.title);
+    const QString title =
+        displayedTitle(QString::fromStdWString(info.title), QString::fromStdWString(info.url));
     d->strip->setTabText(index, title);
     d->strip->setTabToolTip(index, plainToolTip(title));
     selectTab(index);
