@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidgetAction>
 #include <QWindow>
 
@@ -35,6 +36,7 @@
 #include "tests/fakes/fake_ssl_status.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/wait.h"
+#include "tests/window/config_file.h"
 #include "tests/window/browser_view_test_doubles.h"
 
 namespace {
@@ -291,6 +293,30 @@ TEST_F(BrowserWindowTest, ThemeSwitchIsStoredAndToldOnlyToThisWindowsNavigationP
   EXPECT_EQ(scripts[0].scriptUrl, "http://frame.example/");
   EXPECT_TRUE(context_.browser(2)->mainFrame->scripts.empty());
   EXPECT_TRUE(context_.browser(3)->mainFrame->scripts.empty());
+}
+
+// A theme config.ini cannot take still applies for this run, and a note below the button says it
+// was not saved; a saved one shows none.
+TEST_F(BrowserWindowTest, ThemeThatCannotBeSavedStillAppliesAndSaysSo) {
+  BrowserViewImpl* view = newWindow();
+  QPushButton* theme = view->findChild<QPushButton*>(QStringLiteral("theme_button"));
+  QToolTip::hideText();
+  test::expectQtWarning(QStringLiteral("the setting theme was not saved"));
+  {
+    test::ReadOnlyDirectory readOnly(QFileInfo(test::configPath()).absolutePath());
+    theme->click();
+  }
+  EXPECT_TRUE(test::waitUntil([] { return QToolTip::isVisible(); })) << "no note";
+  EXPECT_EQ(QToolTip::text().toStdString(), "Could not save the theme");
+  EXPECT_TRUE(test::readFile(test::configPath()).contains("theme=light"));
+  EXPECT_EQ(view->GetThemeName(), "dark");
+  EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(test::readFile(":/resources/dark.qss")));
+
+  QToolTip::hideText();
+  theme->click();
+  QTest::qWait(300);
+  EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+  EXPECT_EQ(view->GetThemeName(), "light");
 }
 
 TEST_F(BrowserWindowTest, ANewTabShowsItsOwnAddressUnlessTextWasTypedForIt) {

@@ -9,11 +9,6 @@
 #include <QSettings>
 #include <QStringList>
 
-#include <linux/capability.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <functional>
 
 #include "applications/client/panora/settings.h"
@@ -24,6 +19,7 @@ namespace {
 
 using test::configPath;
 using test::readFile;
+using test::ReadOnlyDirectory;
 using test::writeFile;
 
 // The portal home address shipped in the deployment settings.
@@ -119,35 +115,6 @@ TEST_F(SettingsTest, InitStyleInstallsTheThemesSheetAndTheDefaultsForAnUnknownTh
     probe.ensurePolished();
   }
 }
-
-// Takes away the main thread's power to write where the file modes forbid it (tests run as root),
-// so a directory without write permission is read-only for the code under test too.
-class ReadOnlyDirectory {
- public:
-  explicit ReadOnlyDirectory(const QString& path) : path_(QFile::encodeName(path)) {
-    EXPECT_EQ(chmod(path_.constData(), 0555), 0);
-    setOverride(false);
-  }
-  ~ReadOnlyDirectory() {
-    setOverride(true);
-    chmod(path_.constData(), 0755);
-  }
-
- private:
-  static void setOverride(bool on) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
-    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-      const unsigned bit = 1u << capability;
-      data[0].effective = on ? data[0].effective | (data[0].permitted & bit)
-                             : data[0].effective & ~bit;
-    }
-    ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
-  }
-
-  QByteArray path_;
-};
 
 // The Qt warnings issued while it lives.
 class WarningLog {

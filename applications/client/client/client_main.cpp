@@ -60,8 +60,11 @@ int RunClient(int argc, char** argv, BrowserContextImpl::ViewFactory createView)
   gmssl_tool::SetDatabaseKey(deployment.databaseKey());
   auto context = std::make_unique<BrowserContextImpl>(std::move(createView));
   context->AddNewView(portalStartUrl);
+  // Unlocked, the socket could be a running copy's.
   LaterStartServer* laterStarts =
-      ServeLaterStarts(context.get(), profile.handOverSocket().c_str(), portalStartUrl.c_str());
+      profile.holdsSettingsFolder()
+          ? ServeLaterStarts(context.get(), profile.handOverSocket().c_str(), portalStartUrl.c_str())
+          : nullptr;
   const int exitCode = AppExec();
 
   StopServingLaterStarts(laterStarts);

@@ -34,3 +34,7 @@ ProfileLock::ProfileLock(const std::string& configFile)
 }
 
 std::string ProfileLock::handOverSocket() const { return settingsFolder_ + "/" + kSocketFile; }
+
+bool ProfileLock::holdsSettingsFolder() const {
+  return settings_->state() == base::files::FileLock::State::kHeld;
+}

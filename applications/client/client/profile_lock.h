@@ -27,6 +27,8 @@ class ProfileLock {
   const std::string& settingsFolder() const { return settingsFolder_; }
   // Where the copy holding the settings folder listens for later starts.
   std::string handOverSocket() const;
+  // Whether this process holds the settings folder's lock, and so may serve that socket.
+  bool holdsSettingsFolder() const;
 
  private:
   std::string settingsFolder_;

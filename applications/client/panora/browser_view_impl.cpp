@@ -243,7 +243,8 @@ void BrowserViewImpl::initUI() {
   d->address = std::make_unique<AddressFieldController>(d->context, d->addressEdit, d->tabs.get());
   d->pageEvents = std::make_unique<PageEventRouter>(this, d->tabs.get(), d->address.get(),
                                                     d->zoom.get());
-  d->theme = std::make_unique<ThemeSwitcher>(d->context, d->settings.get(), d->tabs.get());
+  d->theme = std::make_unique<ThemeSwitcher>(d->context, d->settings.get(), d->tabs.get(),
+                                             d->themeButton);
 
   auto* pageLayout = new QHBoxLayout();
   pageLayout->setObjectName(QStringLiteral("browser_layout"));

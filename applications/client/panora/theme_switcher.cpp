@@ -1,6 +1,10 @@
 #include "applications/client/panora/theme_switcher.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QToolTip>
+#include <QWidget>
 
 #include <string>
 
@@ -8,22 +12,30 @@
 #include "applications/client/panora/settings.h"
 #include "applications/client/panora/tab_controller.h"
 #include "applications/client/panora/tab_record.h"
+#include "applications/client/panora/translator.h"
 #include "base/deployment_settings.h"
 
 namespace {
 
 const char kThemeScript[] = "(function(){ if(window.toggleTheme)window.toggleTheme('%1');})();";
+// Long enough to read, short enough not to stand in the way.
+constexpr int kNotSavedShownMs = 6000;
 
 }  // namespace
 
 ThemeSwitcher::ThemeSwitcher(BrowserContext* context, Settings* settings,
-                             const TabController* tabs)
-    : context_(context), settings_(settings), tabs_(tabs) {}
+                             const TabController* tabs, QWidget* button)
+    : context_(context), settings_(settings), tabs_(tabs), button_(button) {}
 
 void ThemeSwitcher::switchTheme() {
   const QString theme = settings_->GetTheme() == QLatin1String("light") ? QStringLiteral("dark")
                                                                         : QStringLiteral("light");
-  settings_->SetTheme(theme);
+  if (!settings_->SetTheme(theme)) {
+    const QString note =
+        Translator::getInstance()->Translate(QStringLiteral("BROWSER_VIEW_THEME_NOT_SAVED"));
+    QToolTip::showText(button_->mapToGlobal(QPoint(0, button_->height())), note, button_, QRect(),
+                       kNotSavedShownMs);
+  }
   settings_->InitStyle();
   const QString script = QString::fromUtf8(kThemeScript).arg(theme);
   const std::wstring navigation =
