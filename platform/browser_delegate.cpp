@@ -17,6 +17,7 @@ namespace vesk {
 
 void BrowserDelegate::OnBrowserCreated(scoped_refptr<CefBrowser>) {}
 void BrowserDelegate::OnBrowserClosing(scoped_refptr<CefBrowser>) {}
+void BrowserDelegate::OnBrowserCloseRefused(scoped_refptr<CefBrowser>) {}
 void BrowserDelegate::OnBrowserClosed(scoped_refptr<CefBrowser>) {}
 void BrowserDelegate::OnLoadStart(scoped_refptr<CefBrowser>, scoped_refptr<CefFrame>,
                                   cef_transition_type_t) {}
@@ -71,6 +72,7 @@ bool BrowserDelegate::OnJSDialog(scoped_refptr<CefBrowser>, const CefString&, ce
                                  scoped_refptr<CefJSDialogCallback>, bool&) {
   return false;
 }
+void BrowserDelegate::OnResetDialogState(scoped_refptr<CefBrowser>) {}
 bool BrowserDelegate::OnFileDialog(scoped_refptr<CefBrowser>, cef_file_dialog_mode_t,
                                    const CefString&, const CefString&,
                                    const std::vector<CefString>&,

@@ -37,6 +37,9 @@ class VESK_EXPORT BrowserDelegate {
   virtual void OnBrowserCreated(scoped_refptr<CefBrowser> browser);
   // A page is about to close (DelPage, or the page's own window.close()).
   virtual void OnBrowserClosing(scoped_refptr<CefBrowser> browser);
+  // A close asked for without force (CefBrowserHost::CloseBrowser) was refused: the user chose
+  // to stay on the page.
+  virtual void OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser);
   // The page is gone; its id is unknown to the host from now on.
   virtual void OnBrowserClosed(scoped_refptr<CefBrowser> browser);
   // A navigation of `frame` began; TT_LINK (0) when the user followed a link.
@@ -98,6 +101,9 @@ class VESK_EXPORT BrowserDelegate {
                           cef_jsdialog_type_t type, const CefString& messageText,
                           const CefString& defaultPromptText,
                           scoped_refptr<CefJSDialogCallback> callback, bool& suppressMessage);
+  // The page's dialogs are to end as cancelled and its dialog state to be forgotten: its main
+  // frame holds a new document, or the program is taking it to another one.
+  virtual void OnResetDialogState(scoped_refptr<CefBrowser> browser);
   // True when the program answers the chooser through `callback`.
   virtual bool OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,
                             const CefString& title, const CefString& defaultFilePath,

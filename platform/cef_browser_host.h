@@ -15,6 +15,10 @@ class CefBrowserHost : public virtual CefBaseRefCounted {
   // The X11 id of the page's native window; 0 once the page is closed.
   virtual unsigned long GetWindowHandle() = 0;
   virtual void SetFocus(bool focus) = 0;
+  // Closes the page. With `forceClose` at once, as QuvBrowserHost::DelPage. Otherwise the page
+  // first asks its leave question when its document has one: when the user stays, the page stays
+  // open and the delegate hears OnBrowserCloseRefused; else it closes as with force.
+  virtual void CloseBrowser(bool forceClose) = 0;
   // Zoom levels are logarithmic: the zoom factor is 1.2 to the power of the level (0 = 100 %).
   virtual double GetZoomLevel() = 0;
   virtual void SetZoomLevel(double level) = 0;

@@ -71,6 +71,9 @@ enum cef_jsdialog_type_t : int {
   JSDIALOGTYPE_ALERT = 0,
   JSDIALOGTYPE_CONFIRM,
   JSDIALOGTYPE_PROMPT,
+  // The page's question before it is left or closed: the program gives the text (the message is
+  // empty); an accepted answer leaves.
+  JSDIALOGTYPE_BEFOREUNLOAD,
 };
 
 enum cef_file_dialog_mode_t : int {

@@ -1,5 +1,7 @@
 #include "platform/quv_util.h"
 
+#include <QStandardPaths>
+
 #include "platform/framework_state.h"
 
 namespace vesk {
@@ -26,6 +28,15 @@ void QuvUtil::SetBeforeNavUrlBlockFilter(std::function<bool(std::wstring)> filte
 
 std::string QuvUtil::PartialDownloadPath(const std::string& fullPath) {
   return fullPath + ".download";
+}
+
+std::string QuvUtil::EarlyDownloadFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString();
+}
+
+bool QuvUtil::IsEarlyDownloadFile(const std::string& name) {
+  static const std::string prefix = ".org.chromium.Chromium.";
+  return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
 }
 
 void QuvUtil::SetRenderProcessMessageReceived(RenderProcessMessageReceived hook) {

@@ -37,6 +37,12 @@ class VESK_EXPORT QuvUtil {
   // Where the engine keeps a download's bytes until it completes, for the file it saves to
   // `fullPath` (Qt WebEngine adds ".download"); the file is renamed to `fullPath` at completion.
   static std::string PartialDownloadPath(const std::string& fullPath);
+  // Where the engine fetches a download before the program has said where it goes (the user's
+  // download folder), and whether a name there is one of those early files: hidden, named
+  // ".org.chromium.Chromium." and six more characters. The engine removes one once the download
+  // has a path or is dropped; only a process that died in between leaves it.
+  static std::string EarlyDownloadFolder();
+  static bool IsEarlyDownloadFile(const std::string& name);
   // Receives the process messages sent to the page side.
   static void SetRenderProcessMessageReceived(RenderProcessMessageReceived hook);
 };

@@ -556,6 +556,7 @@ def main():
     parser.add_argument('--quick', action='store_true',
                         help=f'1 round, 20 switches, and only the wait past the keep time ({HIDDEN_WAITS_S[-1]:.0f} s)')
     parser.add_argument('--out', default=None, help='where results.jsonl goes (default: the build directory)')
+    parser.add_argument('--report', metavar='RESULTS', help='only report the results.jsonl of an earlier run')
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or args.build)
@@ -567,6 +568,13 @@ def main():
         args.rounds, args.switches, args.hidden_waits = 1, 20, [HIDDEN_WAITS_S[-1]]
     if not set(args.paths) <= set(PATHS):
         sys.exit(f'paths are {", ".join(PATHS)}')
+    if args.report:
+        with open(args.report) as f:
+            results = [json.loads(line) for line in f if line.strip()]
+        names = [n for n in ('floor', 'browser', 'falkon') if any(r['program'] == n for r in results)]
+        args.rounds = max(r['round'] for r in results)
+        report(results, names, args)
+        return
     if os.environ.get('COMPARISON_NAMESPACE') == '1':
         inside(args)
         return

@@ -23,8 +23,14 @@ namespace {
 
 DialogRelay* g_instance = nullptr;
 
-// The message of the prompt with which the relay's script asks for a dialog.
-const char kDialogMediaType[] = "application/x-vesk-dialog";
+// The message of the prompt with which the relay's script asks for a dialog. It carries a key
+// known only to the relay's script: a frame the script never reaches (one a page script makes
+// without an address) asking with the same words gets its own dialog from the engine, never a
+// ticket that an asynchronous request could spend without waiting.
+const QString& dialogMessage() {
+  static const QString message = QStringLiteral("application/x-vesk-dialog;") + randomToken();
+  return message;
+}
 
 // Answers the document's waiting request once, with the program's answer or, when the program
 // drops the callback unanswered, as cancelled. A request the engine has ended meanwhile (its page
@@ -97,7 +103,7 @@ DialogRelay::~DialogRelay() {
 
 QString DialogRelay::documentScriptSource() {
   QString source = scriptResource(QStringLiteral("dialog_relay.js"));
-  source.replace(QStringLiteral("@DIALOG_MESSAGE@"), QLatin1String(kDialogMediaType));
+  source.replace(QStringLiteral("@DIALOG_MESSAGE@"), dialogMessage());
   source.replace(QStringLiteral("@RELAY_URL@"), QString::fromLatin1(schemeName()) + ':');
   source.replace(QStringLiteral("@BUILT_IN_SCHEME@"), QString::fromLatin1(kInternalScheme) + ':');
   return source;
@@ -106,7 +112,7 @@ QString DialogRelay::documentScriptSource() {
 std::optional<QString> DialogRelay::answerPrompt(EnginePage* page, const QUrl& origin,
                                                  const QString& message,
                                                  const QString& payload) {
-  if (message != QLatin1String(kDialogMediaType))
+  if (message != dialogMessage())
     return std::nullopt;
   const QJsonObject asked = QJsonDocument::fromJson(payload.toUtf8()).object();
   const std::optional<cef_jsdialog_type_t> type = dialogType(asked.value("k").toString());

@@ -100,6 +100,7 @@ void DocumentTracker::documentCreated(const QString& document, bool failedLoad,
   // Scripts held for the previous document go with it.
   held_.clear();
   parsed_ = false;
+  emit documentReplaced();
   emit addressChanged();
 }
 

@@ -49,6 +49,8 @@ class DocumentTracker : public QObject {
  signals:
   // The main frame holds a new document, or its document changed its address.
   void addressChanged();
+  // The main frame holds a new document.
+  void documentReplaced();
 
  private:
   void documentCreated(const QString& document, bool failedLoad, const QUrl& url);

@@ -15,6 +15,7 @@ class DownloadItemImpl : public RefCountedObject<CefDownloadItem> {
     bool complete = false;
     bool canceled = false;
     bool paused = false;
+    cef_download_failure_t failure = DOWNLOAD_FAILURE_NONE;
     int64_t totalBytes = -1;
     int64_t receivedBytes = 0;
     CefBaseTime startTime;
@@ -31,6 +32,7 @@ class DownloadItemImpl : public RefCountedObject<CefDownloadItem> {
   bool IsComplete() override { return state_.complete; }
   bool IsCanceled() override { return state_.canceled; }
   bool IsPaused() override { return state_.paused; }
+  cef_download_failure_t GetFailure() override { return state_.failure; }
   int64_t GetTotalBytes() override { return state_.totalBytes; }
   int64_t GetReceivedBytes() override { return state_.receivedBytes; }
   CefBaseTime GetStartTime() override { return state_.startTime; }

@@ -7,6 +7,7 @@
 #include <QWebEngineDownloadItem>
 #include <QWebEngineProfile>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/browser_delegate.h"
@@ -29,6 +30,35 @@ CefString fullPathOf(QWebEngineDownloadItem* item) {
   return toCefString(QDir(item->downloadDirectory()).filePath(item->downloadFileName()));
 }
 
+cef_download_failure_t failureOf(QWebEngineDownloadItem* item) {
+  if (item->state() != QWebEngineDownloadItem::DownloadInterrupted)
+    return DOWNLOAD_FAILURE_NONE;
+  switch (static_cast<int>(item->interruptReason())) {
+    case QWebEngineDownloadItem::FileNoSpace:
+      return DOWNLOAD_FAILURE_DISK_FULL;
+    case QWebEngineDownloadItem::FileAccessDenied:
+      return DOWNLOAD_FAILURE_NO_PERMISSION;
+    case QWebEngineDownloadItem::NetworkFailed:
+    case QWebEngineDownloadItem::NetworkTimeout:
+    case QWebEngineDownloadItem::NetworkDisconnected:
+    case QWebEngineDownloadItem::NetworkServerDown:
+    // The engine's "content length mismatch", which the enumeration does not name: the
+    // connection closed before the promised length came.
+    case 38:
+      return DOWNLOAD_FAILURE_NETWORK;
+    case QWebEngineDownloadItem::NetworkInvalidRequest:
+    case QWebEngineDownloadItem::ServerFailed:
+    case QWebEngineDownloadItem::ServerBadContent:
+    case QWebEngineDownloadItem::ServerUnauthorized:
+    case QWebEngineDownloadItem::ServerCertProblem:
+    case QWebEngineDownloadItem::ServerForbidden:
+    case QWebEngineDownloadItem::ServerUnreachable:
+      return DOWNLOAD_FAILURE_SERVER;
+    default:
+      return DOWNLOAD_FAILURE_OTHER;
+  }
+}
+
 }  // namespace
 
 DownloadManager::DownloadManager(QWebEngineProfile* profile, BrowserDelegate* delegate,
@@ -46,12 +76,16 @@ CefBaseTime DownloadManager::toBaseTime(const QDateTime& time) {
 }
 
 void DownloadManager::onRequested(QWebEngineDownloadItem* item) {
+  // Before the page is asked for: the page that started it may be gone by now.
+  if (continueRestarted(item))
+    return;
   CefRefPtr<CefBrowser> browser = browserOf_ ? browserOf_(item->page()) : nullptr;
   if (!browser || !delegate_) {
     item->cancel();
     return;
   }
   Download& download = downloads_[item];
+  download.id = item->id();
   download.browser = browser;
   download.startTime = toBaseTime(QDateTime::currentDateTimeUtc());
 
@@ -86,6 +120,24 @@ void DownloadManager::onRequested(QWebEngineDownloadItem* item) {
   item->accept();
 }
 
+bool DownloadManager::continueRestarted(QWebEngineDownloadItem* item) {
+  const auto earlier = std::find_if(downloads_.begin(), downloads_.end(), [item](const auto& entry) {
+    return entry.first != item && entry.second.id == item->id();
+  });
+  if (earlier == downloads_.end())
+    return false;
+  QWebEngineDownloadItem* previous = earlier->first;
+  item->setDownloadDirectory(previous->downloadDirectory());
+  item->setDownloadFileName(previous->downloadFileName());
+  downloads_[item] = earlier->second;
+  // The earlier request's object hears no more of the engine.
+  disconnect(previous, nullptr, this, nullptr);
+  downloads_.erase(previous);
+  track(item);
+  item->accept();
+  return true;
+}
+
 void DownloadManager::track(QWebEngineDownloadItem* item) {
   // The engine signals a pause, resume or cancel inside the call that asked for it, which the
   // program makes while handling an update: the change is reported once that call is done.
@@ -114,8 +166,8 @@ void DownloadManager::report(QWebEngineDownloadItem* item) {
   state.id = item->id();
   state.inProgress = engineState == QWebEngineDownloadItem::DownloadInProgress;
   state.complete = engineState == QWebEngineDownloadItem::DownloadCompleted;
-  state.canceled = engineState == QWebEngineDownloadItem::DownloadCancelled ||
-                   engineState == QWebEngineDownloadItem::DownloadInterrupted;
+  state.canceled = engineState == QWebEngineDownloadItem::DownloadCancelled;
+  state.failure = failureOf(item);
   state.totalBytes = item->totalBytes();
   state.receivedBytes = item->receivedBytes();
   state.startTime = download.startTime;
@@ -130,6 +182,9 @@ void DownloadManager::report(QWebEngineDownloadItem* item) {
     downloads_.erase(found);
   delegate_->OnDownloadUpdated(browser, new DownloadItemImpl(state),
                                new DownloadItemCallbackImpl(item));
+  // Reported, and out of the table: the cancel that removes the partial file goes unreported.
+  if (state.failure != DOWNLOAD_FAILURE_NONE)
+    item->cancel();
 }
 
 }  // namespace vesk

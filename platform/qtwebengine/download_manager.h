@@ -21,8 +21,10 @@ class BrowserDelegate;
 
 // Carries the profile's downloads to the delegate: OnBeforeDownload once per download (it
 // starts only when the program continues it with a path), then OnDownloadUpdated on every
-// change, the last one reporting it complete or cancelled (an interrupted download, for
-// example into a folder that cannot be written, reports cancelled).
+// change, the last one reporting it complete, cancelled or failed (with the failure's kind).
+// The engine restarts a download whose connection broke a few times by itself, each time as a
+// new request of the same download: that one goes on to the path already chosen, unasked. A
+// failed download is not kept for resuming: the engine drops it and its partial file.
 class DownloadManager : public QObject {
   Q_OBJECT
 
@@ -39,12 +41,16 @@ class DownloadManager : public QObject {
 
  private:
   struct Download {
+    quint32 id = 0;
     CefRefPtr<CefBrowser> browser;
     CefBaseTime startTime;
     CefBaseTime endTime;
   };
 
   void onRequested(QWebEngineDownloadItem* item);
+  // A new request of a download already under way, whose entry it takes over; false for a new
+  // download.
+  bool continueRestarted(QWebEngineDownloadItem* item);
   void track(QWebEngineDownloadItem* item);
   void report(QWebEngineDownloadItem* item);
 

@@ -132,6 +132,7 @@ CefRefPtr<CefFrame> EngineBrowser::GetMainFrame() {
 
 void EngineBrowser::Reload() {
   if (!page_) return;
+  leaveDocument();
   // A stand-in document is no page of its own: reloading tries the address it stands in for.
   if (showsStandIn())
     page_->load(standInFor_);
@@ -207,6 +208,22 @@ void EngineBrowser::close() {
   finishClosing();
 }
 
+void EngineBrowser::askToClose() {
+  if (closing_ || !page_) return;
+  closeAsked_ = true;
+  // The engine runs the document's leave handlers, asks when they say so, and then asks for the
+  // window to close (windowCloseRequested), unless the user stays.
+  page_->triggerAction(QWebEnginePage::RequestClose);
+}
+
+void EngineBrowser::leaveAnswered(bool leave) {
+  if (leave || !closeAsked_ || closing_) return;
+  closeAsked_ = false;
+  post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    delegate.OnBrowserCloseRefused(self);
+  });
+}
+
 void EngineBrowser::finishClosing() {
   post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
     delegate.OnBrowserClosing(self);
@@ -275,17 +292,24 @@ auto EngineBrowser::whileDialogRuns(Dialog dialog) {
   return answer;
 }
 
+bool EngineBrowser::closesInsteadOf(cef_jsdialog_type_t type) {
+  // A page asked to close that asks anything but its leave question goes: dialog after dialog
+  // would otherwise hold its tab open.
+  if (closeAsked_ && type != JSDIALOGTYPE_BEFOREUNLOAD) close();
+  return closing_;
+}
+
 page_dialogs::JsDialogOutcome EngineBrowser::jsDialog(cef_jsdialog_type_t type, const QUrl& origin,
                                                       const QString& message,
                                                       const QString& defaultText) {
-  // A page being closed asks in vain: refused, not left to the engine's own dialog.
-  if (closing_) {
+  // A page being closed or left asks in vain: refused, not left to the engine's own dialog.
+  if (closesInsteadOf(type) || refusesDialogs()) {
     page_dialogs::JsDialogOutcome refused;
     refused.handled = true;
     return refused;
   }
   return whileDialogRuns([&] {
-    return page_dialogs::runJsDialog(liveDelegate(), this, type, toSystemAddress(origin), message,
+    return page_dialogs::runJsDialog(liveDelegate(), this, type, dialogOrigin(origin), message,
                                      defaultText);
   });
 }
@@ -293,13 +317,49 @@ page_dialogs::JsDialogOutcome EngineBrowser::jsDialog(cef_jsdialog_type_t type, 
 void EngineBrowser::askJsDialog(cef_jsdialog_type_t type, const QUrl& origin,
                                 const QString& message, const QString& defaultText,
                                 CefRefPtr<CefJSDialogCallback> callback) {
-  BrowserDelegate* delegate = closing_ ? nullptr : liveDelegate();
+  BrowserDelegate* delegate =
+      closesInsteadOf(type) || refusesDialogs() ? nullptr : liveDelegate();
   if (!delegate) return;
   // The dialog cannot be left to the engine's own here: one the program does not take is
   // cancelled when the callback goes.
   bool suppress = false;
-  delegate->OnJSDialog(this, toCefString(toSystemAddress(origin)), type, toCefString(message),
+  delegate->OnJSDialog(this, toCefString(dialogOrigin(origin)), type, toCefString(message),
                        toCefString(defaultText), callback, suppress);
+}
+
+QString EngineBrowser::dialogOrigin(const QUrl& frameOrigin) const {
+  const QUrl asking = frameOrigin.host().isEmpty() ? documentUrl() : frameOrigin;
+  // Without a host anywhere (a data: or file: page) the scheme is all there is to name.
+  if (asking.host().isEmpty()) return asking.scheme().isEmpty() ? QString() : asking.scheme() + ':';
+  QUrl origin;
+  origin.setScheme(asking.scheme());
+  origin.setHost(asking.host());
+  origin.setPort(asking.port());
+  origin.setPath(QStringLiteral("/"));
+  return toSystemAddress(origin);
+}
+
+void EngineBrowser::loadAddress(const QUrl& url) {
+  if (!page_) return;
+  leaveDocument();
+  page_->load(url);
+}
+
+void EngineBrowser::goInHistory(QWebEnginePage::WebAction step) {
+  if (!page_) return;
+  leaveDocument();
+  page_->triggerAction(step);
+}
+
+void EngineBrowser::leaveDocument() {
+  leaving_ = true;
+  postResetDialogs();
+}
+
+void EngineBrowser::postResetDialogs() {
+  post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    delegate.OnResetDialogState(self);
+  });
 }
 
 std::optional<QStringList> EngineBrowser::chooseFiles(QWebEnginePage::FileSelectionMode mode,
@@ -378,6 +438,11 @@ void EngineBrowser::connectPage() {
     postLoadingState(true);
   });
   QObject::connect(page, &QWebEnginePage::urlChanged, documents_, &DocumentTracker::urlChanged);
+  // A page's dialogs end with its document, as the engine's own do.
+  QObject::connect(documents_, &DocumentTracker::documentReplaced, page, [this] {
+    leaving_ = false;
+    postResetDialogs();
+  });
   // The address is the program's sign that the page holds a new document it may script.
   QObject::connect(documents_, &DocumentTracker::addressChanged, page, [this] {
     const std::wstring address = toSystemAddress(shownAddress()).toStdWString();
@@ -429,6 +494,9 @@ void EngineBrowser::connectPage() {
 
 void EngineBrowser::loadFinished(bool ok) {
   if (!page_) return;
+  // A load that left the document in place (a download, an empty answer) gives it its dialogs
+  // back.
+  leaving_ = false;
   if (ok) {
     // Qt WebEngine does not tell the HTTP status; only the built-in pages' is known here.
     const int status = page_->url().scheme() == QLatin1String(kInternalScheme) ? 200 : 0;

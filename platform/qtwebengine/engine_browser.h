@@ -61,6 +61,9 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   void hide();
   // Reports closing, destroys the page, reports closed; all after this call.
   void close();
+  // Asks the page's leave question first, when its document has one; the page stays when the
+  // user stays.
+  void askToClose();
   // The host is going: no further events, the page is destroyed now.
   void detach();
 
@@ -75,6 +78,10 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   void runScript(const QString& script);
   // The address of the document the main frame holds, never one still being loaded.
   QUrl documentUrl() const;
+  // The program takes the page to another document (an address, a step in its history): its
+  // dialogs end, and it asks none until the next document or the end of the load.
+  void loadAddress(const QUrl& url);
+  void goInHistory(QWebEnginePage::WebAction step);
 
   bool acceptNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                                bool isMainFrame) override;
@@ -89,9 +96,12 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   std::optional<QStringList> chooseFiles(QWebEnginePage::FileSelectionMode mode,
                                          const QStringList& oldFiles,
                                          const QStringList& acceptedMimeTypes) override;
+  void leaveAnswered(bool leave) override;
 
  private:
   void connectPage();
+  // Whether a dialog of the type goes unasked because the page is closing.
+  bool closesInsteadOf(cef_jsdialog_type_t type);
   void finishClosing();
   // Runs a dialog of the page; a close asked for meanwhile waits until the dialog has returned,
   // since the engine is still inside the page's call.
@@ -104,6 +114,13 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   void postLoadingState(bool loading, bool back, bool forward);
   void destroyView();
   bool showsStandIn() const;
+  void leaveDocument();
+  // Whether the page's dialogs are refused: it is closing or being left.
+  bool refusesDialogs() const { return closing_ || leaving_; }
+  // The site a dialog names: the asking frame's origin, or the main document's when the frame
+  // has none of its own (a data: frame, a sandbox).
+  QString dialogOrigin(const QUrl& frameOrigin) const;
+  void postResetDialogs();
   // The delegate while the page is open and its host exists, else null.
   BrowserDelegate* liveDelegate() const;
 
@@ -118,8 +135,11 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   // The native window of a page being closed, until its closed event has been delivered.
   unsigned long closingWindow_ = 0;
   bool closing_ = false;
+  bool leaving_ = false;
   int dialogsRunning_ = 0;
   bool closeAfterDialogs_ = false;
+  // A close asked for through the page's leave question, not yet decided.
+  bool closeAsked_ = false;
   // The last stand-in document shown, and the address it stands in for.
   QUrl standIn_;
   QUrl standInFor_;

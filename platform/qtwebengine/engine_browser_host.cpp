@@ -39,6 +39,13 @@ void EngineBrowserHost::SetFocus(bool focus) {
   }
 }
 
+void EngineBrowserHost::CloseBrowser(bool forceClose) {
+  if (forceClose)
+    browser_->close();
+  else
+    browser_->askToClose();
+}
+
 double EngineBrowserHost::GetZoomLevel() {
   EnginePage* page = browser_->page();
   return page ? zoomLevelFromFactor(page->zoomFactor()) : 0.0;

@@ -14,6 +14,7 @@ class EngineBrowserHost : public RefCountedObject<CefBrowserHost> {
   CefRefPtr<CefBrowser> GetBrowser() override;
   unsigned long GetWindowHandle() override;
   void SetFocus(bool focus) override;
+  void CloseBrowser(bool forceClose) override;
   double GetZoomLevel() override;
   void SetZoomLevel(double level) override;
   CefRefPtr<CefNavigationEntry> GetVisibleNavigationEntry() override;

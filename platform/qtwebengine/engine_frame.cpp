@@ -35,8 +35,7 @@ void EngineFrame::ExecuteJavaScript(const CefString& code, const CefString& scri
 }
 
 void EngineFrame::LoadURL(const CefString& url) {
-  if (EnginePage* page = browser_->page())
-    page->load(toEngineUrl(toQString(url)));
+  browser_->loadAddress(toEngineUrl(toQString(url)));
 }
 
 void EngineFrame::LoadString(const CefString& string_val, const CefString& url) {

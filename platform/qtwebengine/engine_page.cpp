@@ -1,10 +1,19 @@
 #include "platform/qtwebengine/engine_page.h"
 
+#include <QCoreApplication>
+
 #include "platform/qtwebengine/dialog_relay.h"
 #include "platform/qtwebengine/page_client.h"
 #include "platform/qtwebengine/script_bridge.h"
 
 namespace vesk {
+namespace {
+
+// The engine's own text of its leave question, in its source language.
+constexpr char kEngineLeaveQuestion[] =
+    "Are you sure you want to leave this page? Changes that you made may not be saved.";
+
+}  // namespace
 
 EnginePage::EnginePage(QWebEngineProfile* profile, PageClient* client, QObject* parent)
     : QWebEnginePage(profile, parent), client_(client) {}
@@ -30,9 +39,17 @@ void EnginePage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg)
 }
 
 bool EnginePage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
+  // Qt WebEngine asks the leave question as a confirm with a text of its own, untranslated in
+  // most languages: the program words it.
+  const bool leaving =
+      msg == QCoreApplication::translate("QWebEnginePage", kEngineLeaveQuestion);
   const page_dialogs::JsDialogOutcome outcome =
-      client_->jsDialog(JSDIALOGTYPE_CONFIRM, securityOrigin, msg, QString());
-  return outcome.handled ? outcome.accepted : QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+      client_->jsDialog(leaving ? JSDIALOGTYPE_BEFOREUNLOAD : JSDIALOGTYPE_CONFIRM,
+                        securityOrigin, leaving ? QString() : msg, QString());
+  const bool accepted =
+      outcome.handled ? outcome.accepted : QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+  if (leaving) client_->leaveAnswered(accepted);
+  return accepted;
 }
 
 bool EnginePage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,

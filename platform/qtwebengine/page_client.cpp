@@ -13,6 +13,8 @@ page_dialogs::JsDialogOutcome PageClient::jsDialog(cef_jsdialog_type_t, const QU
   return page_dialogs::JsDialogOutcome();
 }
 
+void PageClient::leaveAnswered(bool) {}
+
 void PageClient::askJsDialog(cef_jsdialog_type_t, const QUrl&, const QString&, const QString&,
                              CefRefPtr<CefJSDialogCallback>) {}
 

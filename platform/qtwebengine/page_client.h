@@ -30,6 +30,8 @@ class PageClient {
   virtual page_dialogs::JsDialogOutcome jsDialog(cef_jsdialog_type_t type, const QUrl& origin,
                                                  const QString& message,
                                                  const QString& defaultText);
+  // The page's leave question was answered: true when the user chose to leave.
+  virtual void leaveAnswered(bool leave);
   // A dialog whose answer goes to `callback` whenever it comes; dropping the callback unanswered
   // cancels the dialog.
   virtual void askJsDialog(cef_jsdialog_type_t type, const QUrl& origin, const QString& message,

@@ -114,18 +114,16 @@ void QuvBrowserHost::HidePage(int id) {
 }
 
 void QuvBrowserHost::LoadURL(int id, const std::wstring& url) {
-  CefRefPtr<EngineBrowser> browser = d->find(id);
-  if (browser && browser->page()) browser->page()->load(toEngineUrl(url));
+  if (CefRefPtr<EngineBrowser> browser = d->find(id)) browser->loadAddress(toEngineUrl(url));
 }
 
 void QuvBrowserHost::GoBack(int id) {
-  CefRefPtr<EngineBrowser> browser = d->find(id);
-  if (browser && browser->page()) browser->page()->triggerAction(QWebEnginePage::Back);
+  if (CefRefPtr<EngineBrowser> browser = d->find(id)) browser->goInHistory(QWebEnginePage::Back);
 }
 
 void QuvBrowserHost::GoForward(int id) {
-  CefRefPtr<EngineBrowser> browser = d->find(id);
-  if (browser && browser->page()) browser->page()->triggerAction(QWebEnginePage::Forward);
+  if (CefRefPtr<EngineBrowser> browser = d->find(id))
+    browser->goInHistory(QWebEnginePage::Forward);
 }
 
 void QuvBrowserHost::ReLoad(int id) {

@@ -5,6 +5,8 @@
 #include <QJsonValue>
 #include <QProcess>
 
+#include <sys/mount.h>
+
 #include <algorithm>
 #include <csignal>
 #include <string>
@@ -45,6 +47,11 @@ class DownloadsEndToEnd : public test::ClientFixture {
     // About a minute at this pace: still running whenever the test looks.
     server_.route("/large.bin",
                   attachment("large.bin", test::patternedBytes(32 * 1024 * 1024, 5), 120));
+    // The server goes away after 1 MB of 4 MB.
+    test::LocalHttpServer::Response dropped =
+        attachment("dropped.bin", test::patternedBytes(4 * 1024 * 1024, 7), 20);
+    dropped.dropAfterBytes = 1024 * 1024;
+    server_.route("/dropped.bin", dropped);
     // The tests of this process share one HOME: each starts from an empty one.
     for (const QFileInfo& entry : QDir(test::homeDir()).entryInfoList(
              QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -129,6 +136,33 @@ class DownloadsEndToEnd : public test::ClientFixture {
     };
     return activate(dialog) &&
            desktop_.xdotool({"key", "Return"}) && waitUntil([&] { return !open(); });
+  }
+
+  // The program's save dialog, if one is open now.
+  bool saveDialogOpen() const {
+    for (Window window : clientWindows()) {
+      if (desktop_.title(window) == QStringLiteral("File Save")) return true;
+    }
+    return false;
+  }
+
+  // Waits until the downloads page shows the download that stopped, or a save dialog opens; the
+  // download's line on the page.
+  QString waitForStoppedDownload() {
+    const QString details =
+        QStringLiteral("(document.querySelector('#download_list .download .details') || {})"
+                       ".textContent || ''");
+    QString shown;
+    waitUntil([&] {
+      shown = evaluate(details).toString();
+      return shown.contains("Failed") || saveDialogOpen();
+    }, 60000);
+    return shown;
+  }
+
+  // The entries of ~/Downloads, hidden ones too.
+  QString downloadsFolder() const {
+    return QDir(home_ + "/Downloads").entryList(QDir::Files | QDir::Hidden).join(',');
   }
 
   Window window_ = 0;
@@ -273,6 +307,74 @@ TEST_F(DownloadsEndToEnd, ASecondStartOpensAWindowInTheRunningProgramAndTakesNot
   EXPECT_EQ(download_record::FieldText(records[1].filename), "other.bin");
   EXPECT_NE(records[0].nID, records[1].nID);
   EXPECT_TRUE(QFileInfo::exists(partial));
+}
+
+}  // namespace
+
+namespace {
+
+// A connection the server drops mid-file: the user was asked once, the page tells the failure and
+// why, nothing is recorded, one line is logged and no partial file stays.
+TEST_F(DownloadsEndToEnd, DroppedConnectionAsksOnceAndShowsTheFailure) {
+  startOn(server_.url("/").toString());
+  ASSERT_TRUE(download(QStringLiteral("/dropped.bin")));
+  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/downloads")));
+  const QString shown = waitForStoppedDownload();
+  EXPECT_FALSE(saveDialogOpen()) << "asked again where to save";
+  EXPECT_TRUE(shown.contains("Failed: network error")) << shown.toStdString();
+  desktop_.screenshot(window_, home_ + "/dropped.png");
+  EXPECT_FALSE(evaluate("!!document.querySelector('#download_list .download button')").toBool())
+      << "a failed download still offers pause and cancel";
+  EXPECT_TRUE(download_record::ReadRecordFile((home_ + "/downloaded.dat").toStdString())
+                  .records.empty());
+  EXPECT_EQ(clientOutput().count("dropped.bin failed"), 1) << clientOutput().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return downloadsFolder().isEmpty(); }, 10000))
+      << downloadsFolder().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A download into a folder that cannot be written is told as failed, not left running.
+TEST_F(DownloadsEndToEnd, DownloadIntoAReadOnlyFolderIsToldAsFailed) {
+  const QByteArray folder = (home_ + "/Downloads").toLocal8Bit();
+  if (::mount("tmpfs", folder.constData(), "tmpfs", MS_RDONLY, "size=1m") != 0)
+    GTEST_SKIP() << "mounting a file system is not allowed here";
+  startOn(server_.url("/").toString());
+  const bool started = download(QStringLiteral("/small.bin"));
+  const bool opened = started && typeAddress(QStringLiteral("chrome://settings/downloads"));
+  const QString shown = opened ? waitForStoppedDownload() : QString();
+  desktop_.screenshot(window_, home_ + "/read-only.png");
+  ::umount2(folder.constData(), MNT_DETACH);
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(shown.contains("Failed: no permission to write")) << shown.toStdString();
+  EXPECT_EQ(clientOutput().count("small.bin failed"), 1) << clientOutput().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The engine fetches while the save question is open; a kill then leaves its hidden file, which
+// the next start removes.
+TEST_F(DownloadsEndToEnd, TheNextStartRemovesWhatAKillDuringTheSaveQuestionLeft) {
+  startOn(server_.url("/").toString());
+  ASSERT_TRUE(typeAddress(server_.url("/large.bin").toString()));
+  ASSERT_NE(windowTitled(QStringLiteral("File Save")), 0u);
+  ASSERT_TRUE(waitUntil([&] { return downloadsFolder().startsWith(".org.chromium.Chromium."); }))
+      << downloadsFolder().toStdString();
+  ::kill(static_cast<pid_t>(client_.processId()), SIGKILL);
+  ASSERT_TRUE(client_.waitForFinished(30000));
+  ASSERT_TRUE(downloadsFolder().startsWith(".org.chromium.Chromium."));
+
+  window_ = 0;
+  startOn(QStringLiteral("chrome://settings/downloads"));
+  EXPECT_EQ(downloadsFolder().toStdString(), "");
+  EXPECT_EQ(clientOutput().count("Removed the partial files of 1 downloads an earlier run ended "
+                                 "while asking"),
+            1)
+      << clientOutput().toStdString();
 }
 
 }  // namespace

@@ -44,6 +44,25 @@ class PageDialogsEndToEnd : public test::ClientFixture {
     return top != stack.end() && bottom != stack.end() && top > bottom;
   }
 
+  // How far the window manager's frame reaches below the window, and to its left.
+  QPair<long, long> frameBelowAndLeft(Window window) const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    QPair<long, long> extents(-1, -1);
+    const Atom extentsAtom = XInternAtom(desktop_.display(), "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(desktop_.display(), window, extentsAtom, 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &left, &data) == Success &&
+        data && count == 4) {
+      const long* values = reinterpret_cast<const long*>(data);
+      extents = {values[3], values[0]};
+    }
+    if (data) XFree(data);
+    return extents;
+  }
+
   Window transientFor(Window window) const {
     Window parent = 0;
     return XGetTransientForHint(desktop_.display(), window, &parent) ? parent : 0;
@@ -66,6 +85,10 @@ TEST_F(PageDialogsEndToEnd, ABackgroundTabsAlertStaysAboveItsWindowWhileOtherTab
   ASSERT_NE(dialog, 0u) << clientLog().toStdString();
   EXPECT_EQ(transientFor(dialog), window);
   EXPECT_EQ(desktop_.title(dialog), server_.url("/").toString());
+  // Below the buttons only the frame's border, as on its sides: no resize bar.
+  const QPair<long, long> border = frameBelowAndLeft(dialog);
+  EXPECT_GE(border.second, 0);
+  EXPECT_LE(border.first, border.second);
   desktop_.screenshot(DefaultRootWindow(desktop_.display()), home_ + "/background-alert.png");
 
   // The tab in front loads while the background tab's alert waits.

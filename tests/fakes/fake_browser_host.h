@@ -20,6 +20,7 @@ class FakeBrowserHost : public vesk::RefCountedObject<CefBrowserHost> {
   CefRefPtr<CefBrowser> GetBrowser() override { return browser; }
   unsigned long GetWindowHandle() override { return windowHandle; }
   void SetFocus(bool focus) override { focusCalls.push_back(focus); }
+  void CloseBrowser(bool forceClose) override { closeCalls.push_back(forceClose); }
   double GetZoomLevel() override { return zoomLevel; }
   void SetZoomLevel(double level) override { zoomLevel = level; }
   CefRefPtr<CefNavigationEntry> GetVisibleNavigationEntry() override { return visibleEntry; }
@@ -33,6 +34,7 @@ class FakeBrowserHost : public vesk::RefCountedObject<CefBrowserHost> {
   CefBrowser* browser = nullptr;
   CefRefPtr<CefNavigationEntry> visibleEntry;
   std::vector<bool> focusCalls;
+  std::vector<bool> closeCalls;
   std::vector<int> clearCacheTypes;
 };
 

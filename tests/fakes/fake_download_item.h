@@ -15,10 +15,13 @@ class FakeDownloadItem : public vesk::RefCountedObject<CefDownloadItem> {
   explicit FakeDownloadItem(uint32_t id) : id(id) {}
 
   bool IsValid() override { return true; }
-  bool IsInProgress() override { return !complete && !canceled; }
+  bool IsInProgress() override {
+    return !complete && !canceled && failure == DOWNLOAD_FAILURE_NONE;
+  }
   bool IsComplete() override { return complete; }
   bool IsCanceled() override { return canceled; }
   bool IsPaused() override { return paused; }
+  cef_download_failure_t GetFailure() override { return failure; }
   int64_t GetTotalBytes() override { return totalBytes; }
   int64_t GetReceivedBytes() override { return receivedBytes; }
   CefBaseTime GetStartTime() override { return startTime; }
@@ -32,6 +35,7 @@ class FakeDownloadItem : public vesk::RefCountedObject<CefDownloadItem> {
   bool complete = false;
   bool canceled = false;
   bool paused = false;
+  cef_download_failure_t failure = DOWNLOAD_FAILURE_NONE;
   int64_t totalBytes = -1;
   int64_t receivedBytes = 0;
   CefBaseTime startTime;

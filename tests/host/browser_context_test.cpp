@@ -101,6 +101,7 @@ std::vector<SlotCall> ownerSlots() {
          return std::to_string(
              c.OnJSDialog(b, "https://a.test/", JSDIALOGTYPE_ALERT, "hi", "", nullptr, suppress));
        }},
+      {"OnResetDialogState", [](auto& c, auto b) { return c.OnResetDialogState(b), ""; }},
       {"OnFileDialog",
        [](auto& c, auto b) {
          return std::to_string(c.OnFileDialog(b, FILE_DIALOG_OPEN, "t", "", {}, nullptr));

@@ -3,6 +3,7 @@
 // and the records replayed into a downloads page of a later run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -377,6 +378,75 @@ TEST_F(DownloadsTest, FinishedDownloadClosesItsBlankStarterPage) {
   EXPECT_EQ(host->closedPages, std::vector<int>{5});
   // A cancelled download is not recorded.
   EXPECT_TRUE(download_record::ReadRecordFile("downloaded.dat").records.empty());
+}
+
+// Each way a download ends: what the downloads pages are sent, whether it is recorded, and that
+// it leaves the unfinished list; a failed one stays on a page opened later, with its kind.
+TEST_F(DownloadsTest, EachEndOfADownloadReachesThePageInItsOwnState) {
+  const struct {
+    const char* name;
+    bool complete;
+    bool canceled;
+    cef_download_failure_t failure;
+    const char* state;
+    const char* failureName;
+  } cases[] = {
+      {"complete", true, false, DOWNLOAD_FAILURE_NONE, "resume", nullptr},
+      {"cancelled", false, true, DOWNLOAD_FAILURE_NONE, "resume", nullptr},
+      {"network", false, false, DOWNLOAD_FAILURE_NETWORK, "failed", "network"},
+      {"disk full", false, false, DOWNLOAD_FAILURE_DISK_FULL, "failed", "diskFull"},
+      {"no permission", false, false, DOWNLOAD_FAILURE_NO_PERMISSION, "failed", "noPermission"},
+      {"server", false, false, DOWNLOAD_FAILURE_SERVER, "failed", "server"},
+      {"other", false, false, DOWNLOAD_FAILURE_OTHER, "failed", "other"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start();
+    view->savePath = L"/tmp/saved/a.bin";
+    CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+    context->OnBeforeDownload(page, item(9, ""), "a.bin", answer);
+    update(item(9, "/tmp/saved/a.bin"));
+    CefRefPtr<fakes::FakeDownloadItem> ended = item(9, "/tmp/saved/a.bin");
+    ended->complete = c.complete;
+    ended->canceled = c.canceled;
+    ended->failure = c.failure;
+    takeScripts();
+    testing::internal::CaptureStderr();
+    update(ended);
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    const auto scripts = takeScripts();
+    ASSERT_EQ(scripts.size(), c.complete ? 2u : 1u);
+    const Json::Value sent = callArgument(scripts[0], "DownloadUpdated");
+    EXPECT_EQ(sent["state"], c.state);
+    EXPECT_EQ(sent["bIsComplete"], c.complete);
+    EXPECT_EQ(sent.isMember("failure"), c.failureName != nullptr);
+    if (c.failureName) {
+      EXPECT_EQ(sent["failure"], c.failureName);
+    }
+    EXPECT_EQ(download_record::ReadRecordFile("downloaded.dat").records.size(),
+              c.complete ? 1u : 0u);
+    // One line for a failure, none otherwise.
+    EXPECT_EQ(log.find("/tmp/saved/a.bin failed") != std::string::npos, c.failureName != nullptr)
+        << log;
+    // Ended: quitting asks nothing, and only a cancelled download is left for the next start
+    // to clean up.
+    EXPECT_TRUE(context->MayCloseView(view->viewHandle));
+    EXPECT_EQ(std::ifstream("downloading.list").good(), c.canceled);
+
+    context->OnSetAddress(downloads, L"chrome://settings/downloads");
+    const auto replayed = takeScripts();
+    const size_t shownLater = replayed.size() - (c.complete ? 2 : 1);
+    ASSERT_EQ(shownLater, c.failureName ? 1u : 0u);
+    if (c.failureName) {
+      const Json::Value later = callArgument(replayed.back(), "DownloadUpdated");
+      EXPECT_EQ(later["state"], "failed");
+      EXPECT_EQ(later["failure"], c.failureName);
+    }
+    context.reset();
+    std::remove("downloaded.dat");
+    std::remove("downloading.list");
+  }
 }
 
 TEST_F(DownloadsTest, DownloadStartOffTheMainThreadStopsTheProcess) {

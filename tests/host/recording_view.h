@@ -90,6 +90,7 @@ class RecordingView : public BrowserView {
                   bool&) override {
     return record("OnJSDialog"), true;
   }
+  void OnResetDialogState(scoped_refptr<CefBrowser>) override { record("OnResetDialogState"); }
   bool OnFileDialog(scoped_refptr<CefBrowser>, cef_file_dialog_mode_t, const CefString&,
                     const CefString&, const std::vector<CefString>&,
                     scoped_refptr<CefFileDialogCallback>) override {

@@ -2,6 +2,8 @@
 // continued, reported on every change, and controllable through the update's callback.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -39,6 +41,7 @@ struct Update {
   bool complete;
   bool canceled;
   bool paused;
+  cef_download_failure_t failure;
   int64_t received;
   int64_t total;
   int64_t startTime;
@@ -65,7 +68,7 @@ class DownloadDelegate : public vesk::BrowserDelegate {
     // The engine's answer to a request made while handling an update comes after it.
     EXPECT_FALSE(insideUpdate) << "an update arrived inside the handling of another";
     updates.push_back({item->GetId(), item->IsComplete(), item->IsCanceled(), item->IsPaused(),
-                       item->GetReceivedBytes(), item->GetTotalBytes(),
+                       item->GetFailure(), item->GetReceivedBytes(), item->GetTotalBytes(),
                        item->GetStartTime().val, item->GetEndTime().val,
                        item->GetFullPath().ToString()});
     insideUpdate = true;
@@ -75,7 +78,8 @@ class DownloadDelegate : public vesk::BrowserDelegate {
   }
 
   bool finished() const {
-    return !updates.empty() && (updates.back().complete || updates.back().canceled);
+    return !updates.empty() && (updates.back().complete || updates.back().canceled ||
+                                updates.back().failure != DOWNLOAD_FAILURE_NONE);
   }
 
   std::function<void(CefRefPtr<CefBeforeDownloadCallback>)> onBefore;
@@ -99,6 +103,10 @@ class DownloadTest : public ::testing::Test {
     // The same transfer under another name, for a download the test lets run as a yardstick.
     file.headers = test::attachment("yardstick.bin", QByteArray()).headers;
     server.route("/yardstick.bin", file);
+    // The server goes away after 1 MB.
+    file.headers = test::attachment("dropped.bin", QByteArray()).headers;
+    file.dropAfterBytes = 1024 * 1024;
+    server.route("/dropped.bin", file);
     ASSERT_TRUE(server.start());
     profile = std::make_unique<QWebEngineProfile>();
     page = new QWebEnginePage(profile.get());
@@ -117,6 +125,8 @@ class DownloadTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (!mounted.isEmpty())
+      ::umount2(mounted.toLocal8Bit().constData(), MNT_DETACH);
     manager.reset();
     delete page;
     delete yardstickPage;
@@ -130,6 +140,15 @@ class DownloadTest : public ::testing::Test {
     delegate.onBefore = [this, path](CefRefPtr<CefBeforeDownloadCallback> callback) {
       callback->Continue(CefString((isYardstick() ? yardstickTarget : path).toStdString()), false);
     };
+  }
+
+  // A small file system of `options` at `path` (as root); false where mounting is not allowed.
+  bool mountSmallFolder(const QString& path, const char* options) {
+    QDir().mkpath(path);
+    if (::mount("tmpfs", path.toLocal8Bit().constData(), "tmpfs", 0, options) != 0)
+      return false;
+    mounted = path;
+    return true;
   }
 
   bool isYardstick() const { return delegate.suggested == "yardstick.bin"; }
@@ -163,6 +182,7 @@ class DownloadTest : public ::testing::Test {
   QString folder;
   QString target;
   QString yardstickTarget;
+  QString mounted;
 };
 
 TEST_F(DownloadTest, ContinuedDownloadWritesExactBytesAndReportsGrowthToCompletion) {
@@ -290,6 +310,47 @@ TEST_F(DownloadTest, CallbackKeptAndContinuedLaterStillStartsTheDownload) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 60000));
   EXPECT_TRUE(delegate.updates.back().complete);
   EXPECT_EQ(QFileInfo(target).size(), kSize);
+}
+
+// A connection that breaks is retried by the engine as new requests of the same download; the
+// program is asked once, and the download ends failed on the network without a partial file.
+TEST_F(DownloadTest, DroppedConnectionIsAskedForOnceAndFailsOnTheNetwork) {
+  continueTo(target);
+  page->load(server.url("/dropped.bin"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 90000));
+  EXPECT_EQ(delegate.beforeCount, 1);
+  EXPECT_EQ(delegate.updates.back().failure, DOWNLOAD_FAILURE_NETWORK);
+  EXPECT_FALSE(delegate.updates.back().canceled);
+  EXPECT_EQ(delegate.updates.back().fullPath, target.toStdString());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(folder).isEmpty(); }, 10000))
+      << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(',').toStdString();
+}
+
+// A download folder that fills up or cannot be written ends the download failed with that
+// reason.
+TEST_F(DownloadTest, FullOrReadOnlyFolderFailsWithItsReason) {
+  const struct {
+    const char* options;
+    cef_download_failure_t failure;
+  } cases[] = {
+      {"size=1m", DOWNLOAD_FAILURE_DISK_FULL},
+      {"ro,size=1m", DOWNLOAD_FAILURE_NO_PERMISSION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const QString small = QDir(folder).filePath("small");
+    if (!mountSmallFolder(small, c.options))
+      GTEST_SKIP() << "mounting a file system is not allowed here";
+    delegate.updates.clear();
+    continueTo(QDir(small).filePath("report.bin"));
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 60000));
+    EXPECT_EQ(delegate.updates.back().failure, c.failure);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QDir(small).isEmpty(); }, 10000))
+        << QDir(small).entryList(QDir::Files | QDir::Hidden).join(',').toStdString();
+    ASSERT_EQ(::umount2(small.toLocal8Bit().constData(), MNT_DETACH), 0);
+    mounted.clear();
+  }
 }
 
 TEST_F(DownloadTest, UnwritableTargetReportsCancelled) {

@@ -526,8 +526,8 @@ TEST_F(PageDialogRelayTest, FramesShowDialogsWhereTheEngineAllowsThem) {
     } else if (dialog.message == "frame cross") {
       EXPECT_EQ(dialog.origin, other.url("/").toString().toStdString());
     } else if (dialog.message == "frame modals") {
-      // An opaque origin has no name.
-      EXPECT_EQ(dialog.origin, "");
+      // A frame without an origin of its own asks in the name of the page's site.
+      EXPECT_EQ(dialog.origin, server.url("/").toString().toStdString());
     }
   }
 }
@@ -539,6 +539,9 @@ TEST_F(PageDialogRelayTest, ATicketServesOnlyTheOriginItWasIssuedTo) {
       << QString::fromStdWString(delegate.titles[browser->GetIdentifier()]).toStdString();
   EXPECT_EQ(dialogsWith("hold forged"), 0u);
   EXPECT_EQ(delegate.held, nullptr);
+  // The relay's words from a frame that its script never reached earn no ticket: they are only
+  // that frame's own prompt.
+  EXPECT_EQ(dialogsWith("application/x-vesk-dialog"), 1u);
 }
 
 // The page's own menu, once it shows: a menu window of its own.

@@ -129,8 +129,10 @@ void LocalHttpServer::Private::reply(QTcpSocket* socket, const QByteArray& reque
     socket->disconnectFromHost();
     return;
   }
-  const int chunk = response.chunkSize > 0 ? response.chunkSize : response.body.size();
-  sendChunks(QPointer<QTcpSocket>(socket), response.body, chunk, response.chunkDelayMs);
+  const QByteArray sent =
+      response.dropAfterBytes > 0 ? response.body.left(response.dropAfterBytes) : response.body;
+  const int chunk = response.chunkSize > 0 ? response.chunkSize : sent.size();
+  sendChunks(QPointer<QTcpSocket>(socket), sent, chunk, response.chunkDelayMs);
 }
 
 quint16 closedLoopbackPort() {

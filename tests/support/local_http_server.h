@@ -23,6 +23,9 @@ class LocalHttpServer {
     // Sends the body in chunks with a pause between them, so a transfer can be watched mid-way.
     int chunkSize = 0;
     int chunkDelayMs = 0;
+    // When positive, the connection is closed after this many bytes of the body, though the
+    // head promised all of it.
+    int dropAfterBytes = 0;
   };
 
   // One request as received: its request line's method and target, header lines, and body.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include "applications/client/panora/browser_view_impl.h"
 #include "applications/client/panora/message_dialog.h"
+#include "applications/client/panora/page_dialogs.h"
 #include "applications/client/panora/page_question_dialog.h"
 #include "applications/client/panora/settings.h"
 #include "tests/fakes/fake_file_dialog_callback.h"
@@ -54,6 +56,36 @@ class BrowserViewDialogsTest : public ::testing::Test {
     }
     ADD_FAILURE() << "no menu entry " << text.toStdString();
     return nullptr;
+  }
+
+  // Opens tabs for the pages `ids`, each titled "Page <id>".
+  void openPages(std::initializer_list<int> ids) {
+    for (int id : ids) {
+      view->addTab(L"http://a.example/");
+      view->OnBrowserCreated(context.browser(id));
+      view->OnSetTitle(context.browser(id), L"Page " + std::to_wstring(id));
+    }
+  }
+
+  // A dialog of page `id`: whether the window took it, and whether it was suppressed.
+  struct Asked {
+    bool taken;
+    bool suppressed;
+    scoped_refptr<fakes::FakeJSDialogCallback> callback;
+  };
+  Asked alert(int id, cef_jsdialog_type_t type = JSDIALOGTYPE_ALERT) {
+    Asked asked{false, false, new fakes::FakeJSDialogCallback};
+    asked.taken = view->OnJSDialog(context.browser(id), "https://origin.test/", type, "Hello",
+                                   "", asked.callback, asked.suppressed);
+    return asked;
+  }
+
+  std::vector<PageQuestionDialog*> openDialogs() const {
+    std::vector<PageQuestionDialog*> open;
+    for (PageQuestionDialog* dialog : view->findChildren<PageQuestionDialog*>()) {
+      if (dialog->isVisible()) open.push_back(dialog);
+    }
+    return open;
   }
 
   CacheContext context;
@@ -168,6 +200,65 @@ TEST_F(BrowserViewDialogsTest, PageEventsOpenTheirDialogs) {
               0);
     EXPECT_TRUE(answer.acted());
   }
+}
+
+TEST_F(BrowserViewDialogsTest, APageHasOneDialogAtATimeAndTheUserMayStopItAsking) {
+  openPages({1, 2});
+  const Asked first = alert(1);
+  ASSERT_TRUE(first.taken);
+  ASSERT_EQ(openDialogs().size(), 1u);
+  EXPECT_EQ(openDialogs()[0]->findChild<QCheckBox*>("page_dialog_stop"), nullptr);
+  // While it is open the page asks in vain, whatever its frame; another page still may ask.
+  const Asked busy = alert(1);
+  EXPECT_FALSE(busy.taken);
+  EXPECT_TRUE(busy.suppressed);
+  const Asked otherPage = alert(2);
+  EXPECT_TRUE(otherPage.taken);
+  EXPECT_EQ(openDialogs().size(), 2u);
+  page_dialogs::EndJSDialogs(2);
+
+  openDialogs()[0]->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+  ASSERT_EQ(first.callback->answers.size(), 1u);
+  // The page's next dialog offers to stop it; stopped, it asks in vain.
+  ASSERT_TRUE(alert(1).taken);
+  ASSERT_EQ(openDialogs().size(), 1u);
+  QCheckBox* stop = openDialogs()[0]->findChild<QCheckBox*>("page_dialog_stop");
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->text(), "Prevent this page from creating more dialogs");
+  stop->setChecked(true);
+  openDialogs()[0]->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+  const Asked stopped = alert(1);
+  EXPECT_FALSE(stopped.taken);
+  EXPECT_TRUE(stopped.suppressed);
+  EXPECT_TRUE(openDialogs().empty());
+
+  // A new document may ask again, and its dialogs end with it, cancelled.
+  view->OnResetDialogState(context.browser(1));
+  const Asked renewed = alert(1, JSDIALOGTYPE_CONFIRM);
+  ASSERT_TRUE(renewed.taken);
+  ASSERT_EQ(openDialogs().size(), 1u);
+  EXPECT_EQ(openDialogs()[0]->findChild<QCheckBox*>("page_dialog_stop"), nullptr);
+  view->OnResetDialogState(context.browser(1));
+  ASSERT_EQ(renewed.callback->answers.size(), 1u);
+  EXPECT_FALSE(renewed.callback->answers[0].success);
+  EXPECT_TRUE(openDialogs().empty());
+}
+
+TEST_F(BrowserViewDialogsTest, ADialogNamesItsTabOnlyWhileTheTabIsBehind) {
+  openPages({1, 2});
+  view->selectTab(view->getTabbarIndexByData(2));
+  ASSERT_TRUE(alert(1).taken);
+  ASSERT_EQ(openDialogs().size(), 1u);
+  PageQuestionDialog* dialog = openDialogs()[0];
+  const auto tabLine = [dialog] {
+    QLabel* tab = dialog->findChild<QLabel*>("page_dialog_tab");
+    return tab && tab->isVisibleTo(dialog) ? tab->text() : QString();
+  };
+  EXPECT_EQ(tabLine(), QString::fromUtf8("From the tab \u201cPage 1\u201d"));
+  view->selectTab(view->getTabbarIndexByData(1));
+  EXPECT_EQ(tabLine(), "");
+  view->selectTab(view->getTabbarIndexByData(2));
+  EXPECT_EQ(tabLine(), QString::fromUtf8("From the tab \u201cPage 1\u201d"));
 }
 
 }  // namespace

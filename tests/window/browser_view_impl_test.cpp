@@ -95,18 +95,31 @@ TEST_F(BrowserWindowTest, CacheClearingKeepsOneCallbackAndNeedsNoTab) {
 }
 
 TEST_F(BrowserWindowTest, ClosingTheWindowClosesItsPagesFirst) {
+  // The window's requests to close pages, taken from the context's record.
+  const auto closeCalls = [this] {
+    Calls closes;
+    for (const std::string& call : context_.take())
+      if (call.rfind("ClosePage", 0) == 0 || call.rfind("DelPage", 0) == 0) closes.push_back(call);
+    return closes;
+  };
   BrowserViewImpl* view = newWindow();
   openTab(view, 1);
   openTab(view, 2);
   context_.take();
+  // The pages are asked one after another: a page the user stays on keeps itself, the pages
+  // after it and the window.
   view->OnCloseView();
   EXPECT_TRUE(view->isVisible());
-  Calls calls = context_.take();
-  std::sort(calls.begin(), calls.end());
-  EXPECT_EQ(calls, (Calls{"DelPage 1", "DelPage 2"}));
+  EXPECT_EQ(closeCalls(), Calls{"ClosePage 1"});
+  view->OnBrowserCloseRefused(context_.browser(1));
+  EXPECT_TRUE(closeCalls().empty());
 
+  view->OnCloseView();
+  EXPECT_EQ(closeCalls(), Calls{"ClosePage 1"});
   view->OnBrowserClosed(context_.browser(1));
+  EXPECT_EQ(closeCalls(), Calls{"ClosePage 2"});
   view->OnBrowserClosed(context_.browser(2));
+  EXPECT_TRUE(closeCalls().empty());
   view->close();
   EXPECT_FALSE(view->isVisible());
 }
@@ -312,7 +325,9 @@ TEST_F(BrowserWindowTest, ThemeThatCannotBeSavedStillAppliesAndSaysSo) {
   EXPECT_EQ(view->GetThemeName(), "dark");
   EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(test::readFile(":/resources/dark.qss")));
 
+  // The tip fades out on a timer of its own: it must be gone before the saved change.
   QToolTip::hideText();
+  ASSERT_TRUE(test::waitUntil([] { return !QToolTip::isVisible(); }));
   theme->click();
   QTest::qWait(300);
   EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
@@ -371,7 +386,7 @@ TEST_F(BrowserWindowTest, WindowKeys) {
   EXPECT_FALSE(view->isFullScreen());
 
   QTest::keyClick(view, Qt::Key_F11, Qt::ControlModifier);
-  EXPECT_EQ(context_.take(), Calls{"DelPage 1"});
+  EXPECT_EQ(context_.take(), Calls{"ClosePage 1"});
 }
 
 TEST_F(BrowserWindowTest, KeysPressedInsideAPage) {
@@ -417,7 +432,7 @@ TEST_F(BrowserWindowTest, KeysPressedInsideAPage) {
 
   context_.take();
   EXPECT_TRUE(view->OnKeyboardEmitted(page, key(87, EVENTFLAG_CONTROL_DOWN)));
-  EXPECT_EQ(context_.take(), Calls{"DelPage 1"});
+  EXPECT_EQ(context_.take(), Calls{"ClosePage 1"});
 }
 
 TEST_F(BrowserWindowTest, SettingsItemsAndTheirChanges) {

@@ -80,7 +80,8 @@ class JSDialogTest : public PageDialogsTest {
     place.page = &page;
     place.backgroundTab = backgroundTab;
     page_dialogs::ShowJSDialog(place, browserId, "https://origin.test/", type,
-                               message.toStdU16String(), defaultText.toStdU16String(), callback);
+                               message.toStdU16String(), defaultText.toStdU16String(), false,
+                               callback);
     return callback;
   }
 

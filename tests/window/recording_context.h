@@ -73,6 +73,7 @@ class RecordingContext : public BrowserContext {
     return nextPageId++;
   }
   void DelPage(int id) override { calls.push_back("DelPage " + std::to_string(id)); }
+  void ClosePage(int id) override { calls.push_back("ClosePage " + std::to_string(id)); }
   void ShowPage(int id, int x, int y, int width, int height) override {
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);

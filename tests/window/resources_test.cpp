@@ -50,7 +50,7 @@ QStringList selectors(const QString& sheet) {
 
 TEST(LanguageFiles, EveryKeyHasTextInEveryLanguageInOneOrder) {
   QStringList reference = keysInFileOrder(readResource(":/resources/locales/en-US"));
-  ASSERT_EQ(reference.size(), 95);
+  ASSERT_EQ(reference.size(), 99);
   EXPECT_EQ(reference.removeDuplicates(), 0);
   Translator* translator = Translator::getInstance();
   for (const QString& language : kLanguages) {

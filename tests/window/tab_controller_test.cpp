@@ -84,9 +84,9 @@ TEST_F(TabControllerTest, ClosingSelectsTheMostRecentlyActiveTabAndFinallyTheWin
   tabs.selectTab(tabs.indexOf(1));
   context.take();
 
-  // Closing asks the engine; the tab stays until the page is reported closed.
+  // Closing asks the page; the tab stays until the page is reported closed.
   tabs.closeTab(tabs.indexOf(1));
-  EXPECT_EQ(context.take(), Calls{"DelPage 1"});
+  EXPECT_EQ(context.take(), Calls{"ClosePage 1"});
   EXPECT_EQ(strip->count(), 3);
 
   tabs.pageClosed(context.browser(1));
@@ -122,7 +122,7 @@ TEST_F(TabControllerTest, TabsMovedInTheStripKeepTheirPages) {
   context.take();
   tabs.closeTab(2);
   tabs.selectTab(0);
-  EXPECT_EQ(context.take(), (Calls{"DelPage 1", "ShowPage 2", "HidePage 3"}));
+  EXPECT_EQ(context.take(), (Calls{"ClosePage 1", "ShowPage 2", "HidePage 3"}));
 }
 
 TEST_F(TabControllerTest, LoadWithoutTabOpensOneLater) {

@@ -60,6 +60,11 @@ void BrowserContextImpl::OnBrowserClosing(scoped_refptr<CefBrowser> browser) {
     view->OnBrowserClosing(browser);
 }
 
+void BrowserContextImpl::OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser) {
+  if (BrowserView* view = getViewByBrowser(browser))
+    view->OnBrowserCloseRefused(browser);
+}
+
 void BrowserContextImpl::OnBrowserClosed(scoped_refptr<CefBrowser> browser) {
   BrowserView* view = getViewByBrowser(browser);
   if (!view)
@@ -179,6 +184,11 @@ bool BrowserContextImpl::OnJSDialog(scoped_refptr<CefBrowser> browser, const Cef
   return view ? view->OnJSDialog(browser, originUrl, type, messageText, defaultPromptText,
                                  callback, suppressMessage)
               : false;
+}
+
+void BrowserContextImpl::OnResetDialogState(scoped_refptr<CefBrowser> browser) {
+  if (BrowserView* view = getViewByBrowser(browser))
+    view->OnResetDialogState(browser);
 }
 
 bool BrowserContextImpl::OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,
@@ -335,6 +345,13 @@ int BrowserContextImpl::NewPage(unsigned long container, const std::wstring& url
 }
 
 void BrowserContextImpl::DelPage(int browserId) { d->host->DelPage(browserId); }
+
+void BrowserContextImpl::ClosePage(int browserId) {
+  scoped_refptr<CefBrowser> browser = d->host->GetBrowser(browserId);
+  scoped_refptr<CefBrowserHost> host = browser ? browser->GetHost() : nullptr;
+  if (host)
+    host->CloseBrowser(false);
+}
 
 void BrowserContextImpl::ShowPage(int browserId, int x, int y, int width, int height) {
   d->host->ShowPage(browserId, x, y, width, height);

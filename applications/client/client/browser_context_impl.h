@@ -37,6 +37,7 @@ class BrowserContextImpl : public vesk::BrowserDelegate, public BrowserContext {
   // vesk::BrowserDelegate; slots not listed keep the framework's defaults.
   void OnBrowserCreated(scoped_refptr<CefBrowser> browser) override;
   void OnBrowserClosing(scoped_refptr<CefBrowser> browser) override;
+  void OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser) override;
   void OnBrowserClosed(scoped_refptr<CefBrowser> browser) override;
   void OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
                    cef_transition_type_t transition) override;
@@ -67,6 +68,7 @@ class BrowserContextImpl : public vesk::BrowserDelegate, public BrowserContext {
                   cef_jsdialog_type_t type, const CefString& messageText,
                   const CefString& defaultPromptText, scoped_refptr<CefJSDialogCallback> callback,
                   bool& suppressMessage) override;
+  void OnResetDialogState(scoped_refptr<CefBrowser> browser) override;
   bool OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,
                     const CefString& title, const CefString& defaultFilePath,
                     const std::vector<CefString>& acceptFilters,
@@ -93,6 +95,7 @@ class BrowserContextImpl : public vesk::BrowserDelegate, public BrowserContext {
   scoped_refptr<CefBrowser> GetBrowser(int browserId) override;
   int NewPage(unsigned long container, const std::wstring& url) override;
   void DelPage(int browserId) override;
+  void ClosePage(int browserId) override;
   void ShowPage(int browserId, int x, int y, int width, int height) override;
   void HidePage(int browserId) override;
   void LoadURL(int browserId, const std::wstring& url) override;

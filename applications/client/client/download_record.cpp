@@ -272,6 +272,24 @@ bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& rec
   return base::files::WriteFileAtomically(path, bytes, problem);
 }
 
+const char* FailureName(cef_download_failure_t failure) {
+  switch (failure) {
+    case DOWNLOAD_FAILURE_NONE:
+      return nullptr;
+    case DOWNLOAD_FAILURE_NETWORK:
+      return "network";
+    case DOWNLOAD_FAILURE_DISK_FULL:
+      return "diskFull";
+    case DOWNLOAD_FAILURE_NO_PERMISSION:
+      return "noPermission";
+    case DOWNLOAD_FAILURE_SERVER:
+      return "server";
+    case DOWNLOAD_FAILURE_OTHER:
+      break;
+  }
+  return "other";
+}
+
 Json::Value ItemJson(CefRefPtr<CefDownloadItem> item, const std::string& state) {
   const std::string fullPath = item->GetFullPath().ToString();
   Json::Value json(Json::objectValue);
@@ -284,6 +302,8 @@ Json::Value ItemJson(CefRefPtr<CefDownloadItem> item, const std::string& state) 
   json["startTime"] = FormatUTC2BJ(item->GetStartTime());
   json["endTime"] = FormatUTC2BJ(item->GetEndTime());
   json["savePath"] = fullPath;
+  if (const char* failure = FailureName(item->GetFailure()))
+    json["failure"] = failure;
   return json;
 }
 

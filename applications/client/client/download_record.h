@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "platform/cef_base_time.h"
+#include "platform/cef_download_item.h"
 #include "platform/cef_ref_ptr.h"
-
-class CefDownloadItem;
 
 namespace Json {
 class Value;
@@ -100,7 +99,11 @@ std::string KeepDamagedCopy(const std::string& path, const std::string& bytes,
 bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& records,
                  std::string* problem = nullptr);
 
-// The download JSON of a running download; "state" is the state text of this update.
+// The name a failure of `failure`'s kind has in the download JSON; null for none.
+const char* FailureName(cef_download_failure_t failure);
+
+// The download JSON of a running download; "state" is the state text of this update, and a
+// failed download's "failure" names the failure's kind.
 Json::Value ItemJson(CefRefPtr<CefDownloadItem> item, const std::string& state);
 // The download JSON of a stored record.
 Json::Value RecordJson(const DownloadedInfo& record);

@@ -12,6 +12,7 @@
 #include "applications/client/client/unfinished_downloads.h"
 #include "applications/client/panora/browser_view.h"
 #include "base/str_util.h"
+#include "platform/quv_util.h"
 #include "platform/cef_process.h"
 
 namespace {
@@ -22,18 +23,25 @@ bool isBlankPage(CefRefPtr<CefBrowser> browser) {
   return frame && frame->GetURL().empty();
 }
 
+// The state text of a download that stopped on a failure.
+constexpr char kFailedState[] = "failed";
+
 }  // namespace
 
 Downloads::Downloads(Pages pages) : pages_(std::move(pages)) {}
 
 void Downloads::Start() {
   records_.Load();
-  const std::vector<std::string> removed =
-      unfinished_downloads::RemoveLeftovers(unfinished_downloads::kListFile);
+  reportRemoved("downloads an earlier run did not finish",
+                unfinished_downloads::RemoveLeftovers(unfinished_downloads::kListFile));
+  reportRemoved("downloads an earlier run ended while asking where to save them",
+                unfinished_downloads::RemoveEarlyFiles(vesk::QuvUtil::EarlyDownloadFolder()));
+}
+
+void Downloads::reportRemoved(const char* which, const std::vector<std::string>& removed) {
   if (removed.empty())
     return;
-  std::cerr << "Removed the partial files of " << removed.size()
-            << " downloads an earlier run did not finish:";
+  std::cerr << "Removed the partial files of " << removed.size() << " " << which << ":";
   for (const std::string& path : removed)
     std::cerr << " " << path;
   std::cerr << std::endl;
@@ -77,8 +85,11 @@ void Downloads::Updated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem
   if (!item)
     return;
   const int32_t id = static_cast<int32_t>(item->GetId());
-  const bool finished = item->IsCanceled() || item->IsComplete();
-  const std::string state = requests_.Apply(id, callback, finished, item->IsPaused());
+  const bool failed = item->GetFailure() != DOWNLOAD_FAILURE_NONE;
+  const bool finished = item->IsCanceled() || item->IsComplete() || failed;
+  std::string state = requests_.Apply(id, callback, finished, item->IsPaused());
+  if (failed)
+    state = kFailedState;
   auto running = findRunning(id);
   if (running != running_.end())
     running->latest = item;
@@ -95,6 +106,13 @@ void Downloads::Updated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem
       json["nID"] = nID;
       for (const CefRefPtr<CefFrame>& page : pages)
         downloads_page::Call(page, downloads_page::kUpdateDownloadedJsonArry, json);
+    }
+    if (failed) {
+      // The engine has dropped the partial file: nothing is left to clean up at the next start.
+      std::cerr << "The download " << json["savePath"].asString() << " failed ("
+                << json["failure"].asString() << "); its partial file is removed" << std::endl;
+      removeUnfinished(json["savePath"].asString());
+      failed_.push_back(item);
     }
   }
   if (!finished)
@@ -115,6 +133,9 @@ void Downloads::ShowTo(CefRefPtr<CefFrame> frame) {
     downloads_page::Call(frame, downloads_page::kDownloadJsonInit,
                          download_record::RecordJson(record));
   downloads_page::CallInitList(frame);
+  for (const CefRefPtr<CefDownloadItem>& download : failed_)
+    downloads_page::Call(frame, downloads_page::kDownloadUpdated,
+                         download_record::ItemJson(download, kFailedState));
   for (const RunningDownload& download : running_) {
     if (download.latest && !download.latest->GetFullPath().empty())
       downloads_page::Call(frame, downloads_page::kDownloadUpdated,

@@ -34,8 +34,9 @@ class Downloads {
 
   explicit Downloads(Pages pages);
 
-  // At start: reads the record, then removes the partial files of the downloads an earlier run
-  // left unfinished.
+  // At start, with the profile held: reads the record, then removes the partial files of the
+  // downloads an earlier run left unfinished, and the engine's early files of those whose save
+  // question it left open.
   void Start();
 
   // A download is about to start: proposes a name that does not clash with earlier downloads and
@@ -57,7 +58,8 @@ class Downloads {
   void ForgetRecord(int32_t nID);
 
   // Replays the records into the downloads page in `frame`, then lets the page build its list,
-  // then shows it the downloads still running (a paused one as paused).
+  // then shows it the downloads of this run that failed and those still running (a paused one as
+  // paused).
   void ShowTo(CefRefPtr<CefFrame> frame);
 
   // The downloads that started and have not ended; one whose save dialog is open has not started.
@@ -69,6 +71,8 @@ class Downloads {
   DownloadRecordStore& records() { return records_; }
 
  private:
+  // Says in one line which partial files of `which` downloads the start removed.
+  static void reportRemoved(const char* which, const std::vector<std::string>& removed);
   std::vector<RunningDownload>::iterator findRunning(int32_t id);
   // The names a new download must not be offered: those of the records, then those of the
   // downloads still running (their files may not be on the disk yet, so the save dialog would
@@ -85,6 +89,9 @@ class Downloads {
   DownloadRequests requests_;
   // Downloads offered a name and not yet ended, in the order they were offered one.
   std::vector<RunningDownload> running_;
+  // The last updates of the downloads of this run that failed, which a downloads page opened
+  // later still shows.
+  std::vector<CefRefPtr<CefDownloadItem>> failed_;
   // The save paths of the downloads of this run that were started and have not completed.
   std::vector<std::string> unfinished_;
 };

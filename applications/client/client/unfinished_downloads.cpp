@@ -1,5 +1,7 @@
 #include "applications/client/client/unfinished_downloads.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +26,23 @@ std::vector<std::string> RemoveLeftovers(const std::string& listPath) {
       removed.push_back(partial);
   }
   ::unlink(listPath.c_str());
+  return removed;
+}
+
+std::vector<std::string> RemoveEarlyFiles(const std::string& folder) {
+  std::vector<std::string> removed;
+  DIR* entries = ::opendir(folder.c_str());
+  if (!entries)
+    return removed;
+  while (const dirent* entry = ::readdir(entries)) {
+    if (!vesk::QuvUtil::IsEarlyDownloadFile(entry->d_name))
+      continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(path.c_str()) == 0)
+      removed.push_back(path);
+  }
+  ::closedir(entries);
   return removed;
 }
 

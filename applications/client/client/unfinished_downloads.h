@@ -15,6 +15,10 @@ constexpr char kListFile[] = "downloading.list";
 // then the list; returns the paths of the files removed.
 std::vector<std::string> RemoveLeftovers(const std::string& listPath);
 
+// Removes the files the engine fetched into `folder` for downloads whose save question a process
+// that died left open; returns their paths. Only for a folder no live copy of the program uses.
+std::vector<std::string> RemoveEarlyFiles(const std::string& folder);
+
 // Replaces the list at `listPath` as a whole by `savePaths`; an empty list removes the file. False
 // on failure, with `problem`
 // naming the file and the reason.

@@ -158,6 +158,12 @@ void AddressFieldController::onTabShown(const TabRecord& shown) {
     d->field->setFocus(Qt::OtherFocusReason);
     return;
   }
+  // The user is in the field, about to type for the new tab: its address shows, ready to be typed
+  // over, and the keys keep coming to the field.
+  if (newTab && beingEdited()) {
+    d->field->selectAll();
+    return;
+  }
   d->field->clearFocus();
   // A new page takes the keyboard once it reports its address.
   if (!newTab) givePageKeyboard();

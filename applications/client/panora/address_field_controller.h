@@ -25,8 +25,9 @@ QString addressFromInput(const QString& typed, const QString& searchHost);
 // there, the pages' reports leave the field alone; otherwise it shows the tab in front's address
 // and badge. Entering the field takes the keyboard from the page. A tab coming forward gives its
 // page the keyboard, unless the user was typing in the field for that tab when it was left: the
-// field then gets the typed text and the keyboard back. A new tab coming forward while the user
-// types takes the typed text as its own.
+// field then gets the typed text and the keyboard back. A new tab shows its own address; only
+// text typed while it was on its way (or before the window had a tab) stays in the field for it,
+// and Enter pressed for such text loads in that tab once it is made.
 class AddressFieldController : public QObject {
   Q_OBJECT
 

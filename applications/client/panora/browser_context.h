@@ -34,7 +34,11 @@ class BrowserContext {
   virtual scoped_refptr<CefBrowser> GetBrowser(int browserId) = 0;
   // A new page whose native window is a child of `container`; returns its page id.
   virtual int NewPage(unsigned long container, const std::wstring& url) = 0;
+  // Closes the page at once.
   virtual void DelPage(int browserId) = 0;
+  // Closes the page once its leave question, when it has one, is answered "leave"; the window
+  // hears OnBrowserCloseRefused when the user stays.
+  virtual void ClosePage(int browserId) = 0;
   // Device pixels, relative to the container.
   virtual void ShowPage(int browserId, int x, int y, int width, int height) = 0;
   virtual void HidePage(int browserId) = 0;

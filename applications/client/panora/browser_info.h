@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/cef_image.h"
 #include "platform/cef_ref_ptr.h"
 #include "platform/cef_ssl_status.h"
 
@@ -16,6 +17,8 @@ struct BrowserInfo {
   std::wstring url;
   std::wstring title;
   std::wstring faviconUrl;
+  // The icon the page reported last; may be null.
+  scoped_refptr<CefImage> favicon;
 };
 
 #endif  // APPLICATIONS_CLIENT_PANORA_BROWSER_INFO_H_

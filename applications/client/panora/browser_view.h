@@ -62,6 +62,8 @@ class BrowserView {
   virtual void OnBrowserCreated(scoped_refptr<CefBrowser> browser) = 0;
   virtual void OnBrowserClosing(scoped_refptr<CefBrowser> browser) = 0;
   virtual void OnBrowserClosed(scoped_refptr<CefBrowser> browser) = 0;
+  // The user chose to stay on a page the window asked to close.
+  virtual void OnBrowserCloseRefused(scoped_refptr<CefBrowser> /*browser*/) {}
   virtual void OnPopupCreated(scoped_refptr<CefBrowser> browser) = 0;
   virtual void OnNewPage(scoped_refptr<CefBrowser> browser, const std::wstring& url) = 0;
   virtual void OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
@@ -102,6 +104,8 @@ class BrowserView {
                           bool& /*suppressMessage*/) {
     return false;
   }
+  // The page's dialogs end as cancelled and what it was allowed is forgotten.
+  virtual void OnResetDialogState(scoped_refptr<CefBrowser> /*browser*/) {}
   virtual bool OnFileDialog(scoped_refptr<CefBrowser> /*browser*/, cef_file_dialog_mode_t /*mode*/,
                             const CefString& /*title*/, const CefString& /*defaultFilePath*/,
                             const std::vector<CefString>& /*acceptFilters*/,

@@ -449,6 +449,10 @@ void BrowserViewImpl::OnBrowserClosed(scoped_refptr<CefBrowser> browser) {
   d->tabs->pageClosed(browser);
 }
 
+void BrowserViewImpl::OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser) {
+  d->tabs->pageCloseRefused(browser);
+}
+
 void BrowserViewImpl::OnNewPage(scoped_refptr<CefBrowser>, const std::wstring& url) {
   d->tabs->addTab(url);
 }
@@ -527,9 +531,14 @@ int BrowserViewImpl::OnSelectClientCertificate(
 bool BrowserViewImpl::OnJSDialog(scoped_refptr<CefBrowser> browser, const CefString& originUrl,
                                  cef_jsdialog_type_t type, const CefString& messageText,
                                  const CefString& defaultPromptText,
-                                 scoped_refptr<CefJSDialogCallback> callback, bool&) {
+                                 scoped_refptr<CefJSDialogCallback> callback,
+                                 bool& suppressMessage) {
   return d->pageEvents->runJSDialog(browser, originUrl, type, messageText, defaultPromptText,
-                                    callback);
+                                    callback, suppressMessage);
+}
+
+void BrowserViewImpl::OnResetDialogState(scoped_refptr<CefBrowser> browser) {
+  d->pageEvents->resetDialogs(browser);
 }
 
 bool BrowserViewImpl::OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,

@@ -67,6 +67,7 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
   void OnBrowserCreated(scoped_refptr<CefBrowser> browser) override;
   void OnBrowserClosing(scoped_refptr<CefBrowser> browser) override;
   void OnBrowserClosed(scoped_refptr<CefBrowser> browser) override;
+  void OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser) override;
   void OnPopupCreated(scoped_refptr<CefBrowser> browser) override;
   void OnNewPage(scoped_refptr<CefBrowser> browser, const std::wstring& url) override;
   void OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
@@ -91,6 +92,7 @@ class BrowserViewImpl : public FramelessWidget, public BrowserView {
                   cef_jsdialog_type_t type, const CefString& messageText,
                   const CefString& defaultPromptText, scoped_refptr<CefJSDialogCallback> callback,
                   bool& suppressMessage) override;
+  void OnResetDialogState(scoped_refptr<CefBrowser> browser) override;
   bool OnFileDialog(scoped_refptr<CefBrowser> browser, cef_file_dialog_mode_t mode,
                     const CefString& title, const CefString& defaultFilePath,
                     const std::vector<CefString>& acceptFilters,

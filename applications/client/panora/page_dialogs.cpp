@@ -28,10 +28,10 @@ QString translate(const char* key) {
 // Names the page whose dialog a widget is.
 const char kPageProperty[] = "panora_page_dialog_of";
 
-std::vector<QDialog*> openDialogsOf(int browserId) {
-  std::vector<QDialog*> open;
+std::vector<PageQuestionDialog*> openDialogsOf(int browserId) {
+  std::vector<PageQuestionDialog*> open;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    QDialog* dialog = qobject_cast<QDialog*>(widget);
+    PageQuestionDialog* dialog = qobject_cast<PageQuestionDialog*>(widget);
     const QVariant page = widget->property(kPageProperty);
     if (dialog && dialog->isVisible() && page.isValid() && page.toInt() == browserId)
       open.push_back(dialog);
@@ -65,13 +65,14 @@ QString captionFor(const DialogPlace& place, const char* key) {
 
 }  // namespace
 
-void ShowJSDialog(const DialogPlace& place, int browserId, const CefString& originUrl,
-                  cef_jsdialog_type_t type, const CefString& messageText,
-                  const CefString& defaultPromptText,
-                  const scoped_refptr<CefJSDialogCallback>& callback) {
-  PageQuestionDialog* dialog =
-      new PageQuestionDialog(type, toQString(originUrl), toQString(messageText),
-                             toQString(defaultPromptText), place.backgroundTab, place.window);
+PageQuestionDialog* ShowJSDialog(const DialogPlace& place, int browserId,
+                                 const CefString& originUrl, cef_jsdialog_type_t type,
+                                 const CefString& messageText, const CefString& defaultPromptText,
+                                 bool offerStop,
+                                 const scoped_refptr<CefJSDialogCallback>& callback) {
+  PageQuestionDialog* dialog = new PageQuestionDialog(
+      type, toQString(originUrl), toQString(messageText), toQString(defaultPromptText),
+      place.backgroundTab, offerStop, place.window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setProperty(kPageProperty, browserId);
   // Not modal: the window and its other tabs go on. The page is held instead, so that nothing
@@ -84,11 +85,17 @@ void ShowJSDialog(const DialogPlace& place, int browserId, const CefString& orig
                        accepted ? dialog->text().toStdU16String() : std::u16string());
   });
   dialog->show();
+  return dialog;
 }
 
 void EndJSDialogs(int browserId) {
   for (QDialog* dialog : openDialogsOf(browserId))
     dialog->reject();
+}
+
+void NameTabInJSDialogs(int browserId, const QString& backgroundTab) {
+  for (PageQuestionDialog* dialog : openDialogsOf(browserId))
+    dialog->setBackgroundTab(backgroundTab);
 }
 
 bool RunFileDialog(const DialogPlace& place, cef_file_dialog_mode_t mode,

@@ -14,6 +14,8 @@
 #include "platform/cef_types.h"
 #include "platform/cef_x509_certificate.h"
 
+class PageQuestionDialog;
+
 // The dialogs a page asks its window for.
 namespace page_dialogs {
 
@@ -30,15 +32,21 @@ struct DialogPlace {
 };
 
 // Shows the alert, confirm or prompt of the page `browserId`, titled with the page's origin,
-// and returns at once: the answer goes to the callback when the user gives it (an alert is
-// answered once closed). Only the page itself waits for it.
-void ShowJSDialog(const DialogPlace& place, int browserId, const CefString& originUrl,
-                  cef_jsdialog_type_t type, const CefString& messageText,
-                  const CefString& defaultPromptText,
-                  const scoped_refptr<CefJSDialogCallback>& callback);
+// and returns it at once: the answer goes to the callback when the user gives it (an alert is
+// answered once closed). Only the page itself waits for it. `offerStop` lets the user stop the
+// page asking.
+PageQuestionDialog* ShowJSDialog(const DialogPlace& place, int browserId,
+                                 const CefString& originUrl, cef_jsdialog_type_t type,
+                                 const CefString& messageText, const CefString& defaultPromptText,
+                                 bool offerStop,
+                                 const scoped_refptr<CefJSDialogCallback>& callback);
 
-// Ends the open dialogs of the page `browserId` as cancelled: its tab or window is closing.
+// Ends the open dialogs of the page `browserId` as cancelled: its tab or window is closing, or
+// its document is gone.
 void EndJSDialogs(int browserId);
+
+// Names the tab of the page `browserId` in its open dialogs; an empty title: its tab is in front.
+void NameTabInJSDialogs(int browserId, const QString& backgroundTab);
 
 // The file or folder chooser of the mode. The chosen paths go to the callback; a cancelled
 // chooser leaves the callback unanswered. Always returns true.

@@ -1,19 +1,18 @@
 #include "applications/client/panora/page_event_router.h"
 
-#include <QByteArray>
-#include <QIcon>
-#include <QPixmap>
 #include <QWidget>
 
 #include <iostream>
+#include <memory>
 
 #include "applications/client/panora/address_field_controller.h"
+#include "applications/client/panora/page_dialog_gate.h"
 #include "applications/client/panora/page_dialogs.h"
+#include "applications/client/panora/page_question_dialog.h"
 #include "applications/client/panora/tab_controller.h"
 #include "applications/client/panora/tab_record.h"
 #include "applications/client/panora/zoom_controller.h"
 #include "base/deployment_settings.h"
-#include "platform/cef_binary_value.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_browser_host.h"
 #include "platform/cef_frame.h"
@@ -45,6 +44,7 @@ class PageEventRouterPrivate {
   TabController* tabs = nullptr;
   AddressFieldController* address = nullptr;
   ZoomController* zoom = nullptr;
+  PageDialogGate dialogGate;
 };
 
 PageEventRouter::PageEventRouter(QWidget* window, TabController* tabs,
@@ -56,12 +56,21 @@ PageEventRouter::PageEventRouter(QWidget* window, TabController* tabs,
   d->address = address;
   d->zoom = zoom;
   connect(tabs, &TabController::tabShown, this, &PageEventRouter::showTitle);
+  connect(tabs, &TabController::tabShown, this, &PageEventRouter::nameTabsInDialogs);
 }
 
 PageEventRouter::~PageEventRouter() = default;
 
 void PageEventRouter::showTitle(const TabRecord& tab) {
   d->window->setWindowTitle(QString::fromStdWString(tab.page.title));
+}
+
+void PageEventRouter::nameTabsInDialogs() {
+  for (const TabRecord* tab : d->tabs->records()) {
+    const int id = tab->page.browserId;
+    page_dialogs::NameTabInJSDialogs(
+        id, d->tabs->isCurrent(id) ? QString() : QString::fromStdWString(tab->page.title));
+  }
 }
 
 void PageEventRouter::titleChanged(const scoped_refptr<CefBrowser>& browser,
@@ -99,16 +108,7 @@ void PageEventRouter::addressChanged(const scoped_refptr<CefBrowser>& browser,
 void PageEventRouter::faviconChanged(const scoped_refptr<CefBrowser>& browser,
                                      const scoped_refptr<CefImage>& image,
                                      const CefString& iconUrl) {
-  if (!browser || !image) return;
-  int width = 0;
-  int height = 0;
-  scoped_refptr<CefBinaryValue> png = image->GetAsPNG(1.0f, true, width, height);
-  if (!png) return;
-  QByteArray bytes(static_cast<int>(png->GetSize()), Qt::Uninitialized);
-  png->GetData(bytes.data(), static_cast<size_t>(bytes.size()), 0);
-  QPixmap pixmap;
-  pixmap.loadFromData(bytes);
-  d->tabs->showIcon(browser->GetIdentifier(), iconUrl.ToWString(), QIcon(pixmap));
+  if (browser && image) d->tabs->showIcon(browser->GetIdentifier(), iconUrl.ToWString(), image);
 }
 
 void PageEventRouter::loadStarted(const scoped_refptr<CefBrowser>& browser,
@@ -213,11 +213,38 @@ int PageEventRouter::selectClientCertificate(
 bool PageEventRouter::runJSDialog(const scoped_refptr<CefBrowser>& browser,
                                   const CefString& originUrl, cef_jsdialog_type_t type,
                                   const CefString& messageText, const CefString& defaultPromptText,
-                                  const scoped_refptr<CefJSDialogCallback>& callback) {
+                                  const scoped_refptr<CefJSDialogCallback>& callback,
+                                  bool& suppressMessage) {
   if (!browser) return false;
-  page_dialogs::ShowJSDialog(dialogPlace(browser), browser->GetIdentifier(), originUrl, type,
-                             messageText, defaultPromptText, callback);
+  const int id = browser->GetIdentifier();
+  const PageDialogGate::Verdict verdict = d->dialogGate.ask(id);
+  if (verdict == PageDialogGate::Verdict::kBusy || verdict == PageDialogGate::Verdict::kStopped) {
+    suppressMessage = true;
+    return false;
+  }
+  PageQuestionDialog* dialog = page_dialogs::ShowJSDialog(
+      dialogPlace(browser), id, originUrl, type, messageText, defaultPromptText,
+      verdict == PageDialogGate::Verdict::kShowOfferingStop, callback);
+  // Answered, or gone with its window unanswered: either frees the page to ask again, once.
+  auto released = std::make_shared<bool>(false);
+  auto release = [this, id, released] {
+    if (*released) return;
+    *released = true;
+    d->dialogGate.closed(id);
+  };
+  connect(dialog, &QDialog::finished, this, [this, id, dialog, release] {
+    if (dialog->stopAsking()) d->dialogGate.stop(id);
+    release();
+  });
+  connect(dialog, &QObject::destroyed, this, release);
   return true;
+}
+
+void PageEventRouter::resetDialogs(const scoped_refptr<CefBrowser>& browser) {
+  if (!browser) return;
+  const int id = browser->GetIdentifier();
+  page_dialogs::EndJSDialogs(id);
+  d->dialogGate.forget(id);
 }
 
 bool PageEventRouter::runFileDialog(const scoped_refptr<CefBrowser>& browser,

@@ -60,11 +60,14 @@ class PageEventRouter : public QObject {
   // The page's dialogs stand above this window and name the page's tab when it is not in front.
   int selectClientCertificate(const scoped_refptr<CefBrowser>& browser,
                               const std::vector<scoped_refptr<CefX509Certificate>>& certificates);
-  // Shows the dialog and returns at once; the callback takes the user's answer.
+  // Shows the dialog and returns at once; the callback takes the user's answer. A page asks in
+  // vain (false, suppressed) while its dialog is open or once the user has stopped it asking.
   bool runJSDialog(const scoped_refptr<CefBrowser>& browser, const CefString& originUrl,
                    cef_jsdialog_type_t type, const CefString& messageText,
                    const CefString& defaultPromptText,
-                   const scoped_refptr<CefJSDialogCallback>& callback);
+                   const scoped_refptr<CefJSDialogCallback>& callback, bool& suppressMessage);
+  // The page's document is gone or going: its dialogs end as cancelled and it may ask again.
+  void resetDialogs(const scoped_refptr<CefBrowser>& browser);
   bool runFileDialog(const scoped_refptr<CefBrowser>& browser, cef_file_dialog_mode_t mode,
                      const CefString& defaultFilePath,
                      const scoped_refptr<CefFileDialogCallback>& callback);
@@ -76,6 +79,8 @@ class PageEventRouter : public QObject {
 
  private:
   void showTitle(const TabRecord& tab);
+  // Names each page's tab in its dialogs unless that tab is in front.
+  void nameTabsInDialogs();
   page_dialogs::DialogPlace dialogPlace(const scoped_refptr<CefBrowser>& browser) const;
   // Takes the page's security state again and shows it when the page is the tab in front.
   void refreshSecurityBadge(int browserId, const scoped_refptr<CefBrowserHost>& host);

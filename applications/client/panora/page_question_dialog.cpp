@@ -1,5 +1,6 @@
 #include "applications/client/panora/page_question_dialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,36 +28,50 @@ QLabel* plainLabel(const QString& text, const char* name, QWidget* parent) {
   return label;
 }
 
-QDialogButtonBox::StandardButtons buttonsOf(cef_jsdialog_type_t type) {
+QString translate(const char* key) {
+  return Translator::getInstance()->Translate(QString::fromLatin1(key));
+}
+
+QDialogButtonBox* buttonsOf(cef_jsdialog_type_t type, QWidget* parent) {
+  QDialogButtonBox* buttons = new QDialogButtonBox(parent);
   switch (type) {
     case JSDIALOGTYPE_CONFIRM:
-      return QDialogButtonBox::Yes | QDialogButtonBox::No;
+      buttons->setStandardButtons(QDialogButtonBox::Yes | QDialogButtonBox::No);
+      // A confirm that the user only dismisses says no.
+      buttons->button(QDialogButtonBox::No)->setDefault(true);
+      break;
     case JSDIALOGTYPE_PROMPT:
-      return QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+      buttons->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+      break;
+    case JSDIALOGTYPE_BEFOREUNLOAD: {
+      buttons->addButton(translate("PAGE_DIALOG_LEAVE_BTN_LEAVE"), QDialogButtonBox::AcceptRole);
+      // What the user typed is kept unless they choose to leave.
+      QPushButton* stay =
+          buttons->addButton(translate("PAGE_DIALOG_LEAVE_BTN_STAY"), QDialogButtonBox::RejectRole);
+      stay->setDefault(true);
+      stay->setFocus();
+      break;
+    }
     case JSDIALOGTYPE_ALERT:
+      buttons->setStandardButtons(QDialogButtonBox::Close);
       break;
   }
-  return QDialogButtonBox::Close;
+  return buttons;
 }
 
 }  // namespace
 
 PageQuestionDialog::PageQuestionDialog(cef_jsdialog_type_t type, const QString& origin,
                                        const QString& message, const QString& defaultText,
-                                       const QString& backgroundTab, QWidget* parent)
-    : QDialog(parent) {
+                                       const QString& backgroundTab, bool offerStop,
+                                       QWidget* parent)
+    : QDialog(parent), layout_(new QVBoxLayout(this)) {
   setWindowTitle(origin);
-  QVBoxLayout* layout = new QVBoxLayout(this);
-  if (!backgroundTab.isEmpty()) {
-    QLabel* tab = plainLabel(QString(), "page_dialog_tab", this);
-    const QString title = tab->fontMetrics().elidedText(backgroundTab, Qt::ElideMiddle,
-                                                        kTabTitleWidth);
-    tab->setText(Translator::getInstance()
-                     ->Translate(QStringLiteral("PAGE_DIALOG_FROM_TAB"))
-                     .arg(title));
-    layout->addWidget(tab);
-  }
-  QLabel* text = plainLabel(message, "page_dialog_message", this);
+  setBackgroundTab(backgroundTab);
+  // The leave question's words are the program's own, in the user's language.
+  QLabel* text = plainLabel(
+      type == JSDIALOGTYPE_BEFOREUNLOAD ? translate("PAGE_DIALOG_LEAVE_MESSAGE") : message,
+      "page_dialog_message", this);
   text->setWordWrap(true);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -65,33 +80,54 @@ PageQuestionDialog::PageQuestionDialog(cef_jsdialog_type_t type, const QString& 
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setWidget(text);
-  layout->addWidget(scroll, 1);
+  layout_->addWidget(scroll, 1);
   if (type == JSDIALOGTYPE_PROMPT) {
     field_ = new QLineEdit(defaultText, this);
     field_->selectAll();
-    layout->addWidget(field_);
+    layout_->addWidget(field_);
   }
-  QDialogButtonBox* buttons = new QDialogButtonBox(buttonsOf(type), this);
-  layout->addWidget(buttons);
+  if (offerStop) {
+    stop_ = new QCheckBox(
+        Translator::getInstance()->Translate(QStringLiteral("PAGE_DIALOG_STOP_ASKING")), this);
+    stop_->setObjectName(QStringLiteral("page_dialog_stop"));
+    layout_->addWidget(stop_);
+  }
+  QDialogButtonBox* buttons = buttonsOf(type, this);
+  layout_->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton* button) {
     const QDialogButtonBox::ButtonRole role = buttons->buttonRole(button);
     done(role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole ? Accepted
                                                                                      : Rejected);
   });
-  // A confirm that the user only dismisses says no.
-  if (type == JSDIALOGTYPE_CONFIRM)
-    buttons->button(QDialogButtonBox::No)->setDefault(true);
   fitScreen();
 }
 
 QString PageQuestionDialog::text() const { return field_ ? field_->text() : QString(); }
+
+bool PageQuestionDialog::stopAsking() const { return stop_ && stop_->isChecked(); }
+
+void PageQuestionDialog::setBackgroundTab(const QString& title) {
+  if (title.isEmpty()) {
+    if (tab_) tab_->hide();
+    return;
+  }
+  if (!tab_) {
+    tab_ = plainLabel(QString(), "page_dialog_tab", this);
+    layout_->insertWidget(0, tab_);
+  }
+  const QString shown = tab_->fontMetrics().elidedText(title, Qt::ElideMiddle, kTabTitleWidth);
+  tab_->setText(
+      Translator::getInstance()->Translate(QStringLiteral("PAGE_DIALOG_FROM_TAB")).arg(shown));
+  tab_->show();
+}
 
 void PageQuestionDialog::fitScreen() {
   QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (!screen)
     return;
   const QSize most = screen->availableGeometry().size() * kScreenShare;
-  setMaximumSize(most);
-  setMinimumWidth(qMin(kLeastWidth, most.width()));
-  resize(sizeHint().expandedTo(minimumSize()).boundedTo(most));
+  const QSize least(qMin(kLeastWidth, most.width()), 0);
+  // A fixed size: the window manager then draws no resize bar under the buttons; a long
+  // message scrolls inside.
+  setFixedSize(sizeHint().expandedTo(least).boundedTo(most));
 }

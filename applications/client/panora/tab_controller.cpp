@@ -27,7 +27,9 @@
 #include "applications/client/panora/tab_record.h"
 #include "applications/client/panora/translator.h"
 #include "platform/cef_browser.h"
+#include "platform/cef_binary_value.h"
 #include "platform/cef_browser_host.h"
+#include "platform/cef_image.h"
 
 namespace {
 
@@ -36,6 +38,18 @@ const char kNewTabTitle[] = "新标签页";
 const char kTabIcon[] = ":resources/svgs/tab_icon.svg";
 const int kCloseDelayMs = 10;
 const int kDeferredTabDelayMs = 100;
+
+QIcon iconOf(CefImage& image) {
+  int width = 0;
+  int height = 0;
+  scoped_refptr<CefBinaryValue> png = image.GetAsPNG(1.0f, true, width, height);
+  if (!png) return QIcon();
+  QByteArray bytes(static_cast<int>(png->GetSize()), Qt::Uninitialized);
+  png->GetData(bytes.data(), static_cast<size_t>(bytes.size()), 0);
+  QPixmap pixmap;
+  pixmap.loadFromData(bytes);
+  return QIcon(pixmap);
+}
 
 unsigned long windowHandleOf(const scoped_refptr<CefBrowser>& browser) {
   scoped_refptr<CefBrowserHost> host = browser->GetHost();
@@ -57,6 +71,8 @@ class TabControllerPrivate {
   // new pages in the order they were asked for.
   std::deque<std::wstring> waiting;
   TabRecord* current = nullptr;
+  // The window is closing its tabs one after another.
+  bool closingAll = false;
 
   int indexOf(int browserId) const {
     const auto it = std::find_if(tabs.begin(), tabs.end(), [browserId](const auto& tab) {
@@ -68,10 +84,11 @@ class TabControllerPrivate {
     return index >= 0 && index < static_cast<int>(tabs.size()) ? tabs[index].get() : nullptr;
   }
   TabRecord* find(int browserId) const { return at(indexOf(browserId)); }
-  // Takes the tab out of the table and the strip.
+  // Takes the tab out of the table, and the strip follows.
   void removeAt(int index) {
-    strip->removeTab(index);
+    std::unique_ptr<TabRecord> removed = std::move(tabs[index]);
     tabs.erase(tabs.begin() + index);
+    strip->removeTab(index);
   }
   // The user dragged a tab to another place in the strip.
   void move(int from, int to) {
@@ -132,14 +149,16 @@ void TabController::openBuiltInPage(const std::wstring& address) {
 }
 
 TabRecord* TabController::addRecord(int browserId) {
-  const int index = d->strip->addTab(QIcon(QString::fromLatin1(kTabIcon)),
-                                     QString::fromUtf8(kNewTabTitle));
+  // The table first; the strip follows it.
+  d->tabs.push_back(std::make_unique<TabRecord>());
+  TabRecord* record = d->tabs.back().get();
+  record->page.browserId = browserId;
+  const int index = d->strip->insertTab(static_cast<int>(d->tabs.size()) - 1,
+                                        QIcon(QString::fromLatin1(kTabIcon)),
+                                        QString::fromUtf8(kNewTabTitle));
   if (QWidget* closeButton = d->strip->tabButton(index, QTabBar::RightSide))
     closeButton->setToolTip(
         Translator::getInstance()->Translate("BROWSER_VIEW_TAB_CLOSE_BTN_TOOLTIP"));
-  d->tabs.insert(d->tabs.begin() + index, std::make_unique<TabRecord>());
-  TabRecord* record = d->tabs[index].get();
-  record->page.browserId = browserId;
   return record;
 }
 
@@ -163,19 +182,33 @@ void TabController::popupCreated(const scoped_refptr<CefBrowser>& browser) {
 // ---- Closing ----
 
 void TabController::closeTab(int index) {
-  if (const TabRecord* tab = d->at(index)) closePage(tab->page.browserId);
+  const TabRecord* tab = d->at(index);
+  if (!tab) return;
+  if (d->tabs.size() == 1)
+    d->window->close();
+  else
+    closePage(tab->page.browserId);
 }
 
 void TabController::closeAllTabs() {
-  std::vector<int> ids;
-  for (const auto& tab : d->tabs) ids.push_back(tab->page.browserId);
-  for (int id : ids) closePage(id);
+  d->closingAll = true;
+  askNextToClose();
+}
+
+void TabController::askNextToClose() {
+  if (d->closingAll && !d->tabs.empty()) closePage(d->tabs.front()->page.browserId);
 }
 
 void TabController::closePage(int browserId) {
-  // A page waiting for its dialog's answer gets "cancelled" and then closes.
+  // A page waiting for its dialog's answer gets "cancelled", then asks its leave question.
   page_dialogs::EndJSDialogs(browserId);
-  d->context->DelPage(browserId);
+  d->context->ClosePage(browserId);
+}
+
+void TabController::pageCloseRefused(const scoped_refptr<CefBrowser>& browser) {
+  if (!browser) return;
+  d->closingAll = false;
+  selectPage(browser->GetIdentifier());
 }
 
 void TabController::pageClosed(const scoped_refptr<CefBrowser>& browser) {
@@ -186,6 +219,7 @@ void TabController::pageClosed(const scoped_refptr<CefBrowser>& browser) {
   if (index != -1) d->removeAt(index);
   sortTopTab();
   closeWhenEmpty();
+  askNextToClose();
 }
 
 void TabController::closeWhenEmpty() {
@@ -289,12 +323,14 @@ void TabController::setSecurity(int browserId, const scoped_refptr<CefSSLStatus>
   if (TabRecord* record = d->find(browserId)) record->page.sslStatus = ssl;
 }
 
-void TabController::showIcon(int browserId, const std::wstring& iconUrl, const QIcon& icon) {
+void TabController::showIcon(int browserId, const std::wstring& iconUrl,
+                             const scoped_refptr<CefImage>& image) {
   TabRecord* record = d->find(browserId);
   if (!record) return;
   record->page.faviconUrl = iconUrl;
+  record->page.favicon = image;
   const int index = indexOf(browserId);
-  if (index != -1 && !iconUrl.empty()) d->strip->setTabIcon(index, icon);
+  if (index != -1 && !iconUrl.empty()) d->strip->setTabIcon(index, iconOf(*image));
 }
 
 // ---- Moves between windows ----
@@ -374,6 +410,7 @@ void TabController::attach(const BrowserInfo& info) {
         displayedTitle(QString::fromStdWString(info.title), QString::fromStdWString(info.url));
     d->strip->setTabText(index, title);
     d->strip->setTabToolTip(index, plainToolTip(title));
+    if (info.favicon && !info.faviconUrl.empty()) d->strip->setTabIcon(index, iconOf(*info.favicon));
     selectTab(index);
   }
   QWidget* window = d->window;

@@ -15,6 +15,7 @@
 class BrowserContext;
 class BrowserTabBar;
 class CefBrowser;
+class CefImage;
 class CefSSLStatus;
 class EmbedWindow;
 class QIcon;
@@ -51,11 +52,15 @@ class TabController : public QObject {
   void pageCreated(const scoped_refptr<CefBrowser>& browser);
   void popupCreated(const scoped_refptr<CefBrowser>& browser);
 
-  // Closing asks the engine; the tab goes when the page is reported closed.
+  // Closing asks the page's leave question first; the tab goes when the page is reported closed.
+  // The last tab closes with its window, which may ask whether to quit.
   void closeTab(int index);
+  // Asks the pages one after another; the first that the user stays on keeps its tab and the
+  // rest.
   void closeAllTabs();
   void closePage(int browserId);
   void pageClosed(const scoped_refptr<CefBrowser>& browser);
+  void pageCloseRefused(const scoped_refptr<CefBrowser>& browser);
 
   void selectTab(int index);
   void selectPage(int browserId);
@@ -78,7 +83,7 @@ class TabController : public QObject {
   void setSecurity(int browserId, const scoped_refptr<CefSSLStatus>& ssl);
   // The page's title becomes its tab's text (an empty title keeps the text).
   void showTitle(int browserId, const std::wstring& title);
-  void showIcon(int browserId, const std::wstring& iconUrl, const QIcon& icon);
+  void showIcon(int browserId, const std::wstring& iconUrl, const scoped_refptr<CefImage>& image);
 
   // Moves the tab's page to the window `target`, or to a new window when it is 0.
   void detachTab(int index, unsigned long target);
@@ -94,6 +99,7 @@ class TabController : public QObject {
  private:
   TabRecord* addRecord(int browserId);
   void closeWhenEmpty();
+  void askNextToClose();
   // The window of another viewable window whose tab strip lies under the cursor, or 0.
   unsigned long attachTargetUnderCursor() const;
   void onTabDraggedOut(int index);

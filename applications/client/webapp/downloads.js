@@ -1,6 +1,7 @@
 // The downloads page. The browser calls the four global functions below with download JSON:
 // the stored records when the page opens (DownloadJsonInit for each, then initList), running
-// downloads on every change (DownloadUpdated, named by the engine's download id), and a download
+// downloads on every change (DownloadUpdated, named by the engine's download id; one that failed
+// stays listed with the failure's kind), and a download
 // that has just become a record (UpdateDownloadedJsonArry, named by its record number).
 'use strict';
 
@@ -24,6 +25,14 @@ var Downloads = (function () {
     return (unit === 0 ? String(value) : value.toFixed(1)) + ' ' + units[unit];
   }
 
+  // The text of each kind of failure the browser names.
+  var FAILURE_TEXTS = {
+    network: 'downloadFailedNetwork',
+    diskFull: 'downloadFailedDiskFull',
+    noPermission: 'downloadFailedNoPermission',
+    server: 'downloadFailedServer',
+  };
+
   function changeState(download, action) {
     magic.changeDownloadState(String(download.nID), String(action));
   }
@@ -45,10 +54,12 @@ var Downloads = (function () {
       details += ' · ' + Page.text('paused');
     } else if (download.state === 'cancel') {
       details += ' · ' + Page.text('cancelled');
+    } else if (download.state === 'failed') {
+      details += ' · ' + Page.text(FAILURE_TEXTS[download.failure] || 'downloadFailed');
     }
     info.appendChild(Page.element('div', details, 'details'));
     view.appendChild(info);
-    if (download.state !== 'cancel') {
+    if (download.state !== 'cancel' && download.state !== 'failed') {
       var paused = download.state === 'pause';
       view.appendChild(Page.button(paused ? 'resume' : 'pause', function () {
         changeState(download, paused ? 1 : 0);

@@ -37,6 +37,11 @@ var Page = (function () {
       cancelled: '已取消',
       completed: '已完成',
       fileMissing: '文件已删除',
+      downloadFailed: '失败',
+      downloadFailedNetwork: '失败：网络错误',
+      downloadFailedDiskFull: '失败：磁盘已满',
+      downloadFailedNoPermission: '失败：没有写入权限',
+      downloadFailedServer: '失败：服务器错误',
     },
     'zh-TW': {
       settingsTitle: '設置',
@@ -71,6 +76,11 @@ var Page = (function () {
       cancelled: '已取消',
       completed: '已完成',
       fileMissing: '文件已刪除',
+      downloadFailed: '失敗',
+      downloadFailedNetwork: '失敗：網絡錯誤',
+      downloadFailedDiskFull: '失敗：磁盤已滿',
+      downloadFailedNoPermission: '失敗：沒有寫入權限',
+      downloadFailedServer: '失敗：服務器錯誤',
     },
     'en-US': {
       settingsTitle: 'Settings',
@@ -105,6 +115,11 @@ var Page = (function () {
       cancelled: 'Cancelled',
       completed: 'Completed',
       fileMissing: 'File deleted',
+      downloadFailed: 'Failed',
+      downloadFailedNetwork: 'Failed: network error',
+      downloadFailedDiskFull: 'Failed: disk full',
+      downloadFailedNoPermission: 'Failed: no permission to write',
+      downloadFailedServer: 'Failed: server error',
     },
   };
 
