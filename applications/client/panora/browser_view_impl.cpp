@@ -29,7 +29,7 @@
 #include "applications/client/panora/address_field_controller.h"
 #include "applications/client/panora/browser_context.h"
 #include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "applications/client/panora/clear_cache_callback.h"
 #include "applications/client/panora/embed_window.h"
 #include "applications/client/panora/message_dialog.h"
@@ -273,7 +273,8 @@ void BrowserViewImpl::initPageArea() {
   d->container = QWidget::createWindowContainer(d->embedWindow, this);
   // The X focus passes through the area on its way into a page, and may land after the user has
   // clicked into the address field: the container would take the focus from the window's widgets
-  // each time (a click into a page ends the field's editing by itself).
+  // each time (a click into a page ends the field's editing by itself). Named by strings, against
+  // the house rule, because the container's slot is private to Qt: no pointer to it can be taken.
   QObject::disconnect(qApp, SIGNAL(focusWindowChanged(QWindow*)), d->container,
                       SLOT(focusWindowChanged(QWindow*)));
   d->container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -341,8 +342,11 @@ void BrowserViewImpl::paintEvent(QPaintEvent* event) {
 
 void BrowserViewImpl::resizeEvent(QResizeEvent* event) {
   FramelessWidget::resizeEvent(event);
+  // The 2 px border of construction becomes 1 px with the first resize, as the window always had it.
   setContentsMargins(1, 1, 1, 1);
   fitCurrentPage();
+  // Kept as the window always did it, costly as it looks: setting a style sheet, even this empty
+  // rule, polishes every widget of the window again on each resize.
   setStyleSheet(QStringLiteral("QTabBar{}"));
 }
 

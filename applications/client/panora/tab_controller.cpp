@@ -18,7 +18,7 @@
 
 #include "applications/client/panora/browser_context.h"
 #include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "applications/client/panora/embed_window.h"
 #include "applications/client/panora/page_dialogs.h"
 #include "applications/client/panora/displayed_address.h"
@@ -33,6 +33,7 @@
 
 namespace {
 
+// Fixed, in every language: the program's interface names a new tab so until its page has a title.
 const char kNewTabTitle[] = "新标签页";
 const char kTabIcon[] = ":resources/svgs/tab_icon.svg";
 const int kCloseDelayMs = 10;
