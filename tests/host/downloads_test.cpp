@@ -228,6 +228,32 @@ TEST_F(DownloadsTest, StartedDownloadsAreListedAndQuittingWithThemAsks) {
   EXPECT_EQ(view->quitQuestions.size(), 3u);
 }
 
+// A page's own close takes the program along only as the window's last page: only then, and
+// only while downloads run, is the user asked first, and "Don't quit" keeps the page.
+TEST_F(DownloadsTest, APageClosingItselfAsksOnlyAsTheLastPageWithDownloadsRunning) {
+  start();
+  view->savePath = L"/tmp/saved/a.bin";
+  CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+  context->OnBeforeDownload(page, item(9, ""), "a.bin", answer);
+  update(item(9, "/tmp/saved/a.bin"));
+  EXPECT_FALSE(context->OnPageCloseBlocked(page)) << "another page stays in the window";
+  EXPECT_TRUE(view->quitQuestions.empty());
+
+  context->OnBrowserClosed(downloads);
+  EXPECT_TRUE(context->OnPageCloseBlocked(page));
+  EXPECT_EQ(view->quitQuestions, std::vector<int>{1});
+  view->quitAnswer = true;
+  EXPECT_FALSE(context->OnPageCloseBlocked(page));
+  EXPECT_EQ(view->quitQuestions.size(), 2u);
+
+  CefRefPtr<fakes::FakeDownloadItem> done = item(9, "/tmp/saved/a.bin");
+  done->canceled = true;
+  update(done);
+  view->quitAnswer = false;
+  EXPECT_FALSE(context->OnPageCloseBlocked(page)) << "nothing runs that quitting would end";
+  EXPECT_EQ(view->quitQuestions.size(), 2u);
+}
+
 // A downloads page opened while downloads run shows them, a paused one as paused, after the
 // records.
 TEST_F(DownloadsTest, DownloadsPageOpenedLaterShowsRunningDownloadsInTheirState) {
