@@ -409,6 +409,33 @@ TEST_F(DownloadsTest, FinishedDownloadClosesItsBlankStarterPage) {
   EXPECT_TRUE(download_record::ReadRecordFile("downloaded.dat").records.empty());
 }
 
+// Closing the blank page of a finished download would end the program when it is the last page:
+// it stays while other downloads run.
+TEST_F(DownloadsTest, ALastBlankStarterPageStaysWhileOtherDownloadsRun) {
+  start();
+  CefRefPtr<fakes::FakeBrowser> blank(new fakes::FakeBrowser(5, 0x500, ""));
+  host->browsers[blank->id] = blank;
+  context->OnBrowserCreated(blank);
+  context->OnBrowserClosed(page);
+  context->OnBrowserClosed(downloads);
+  CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+  std::vector<CefRefPtr<fakes::FakeDownloadItem>> running;
+  for (uint32_t id : {9u, 10u}) {
+    const std::string path = "/tmp/saved/" + std::to_string(id) + ".bin";
+    view->savePath = std::wstring(path.begin(), path.end());
+    context->OnBeforeDownload(blank, item(id, ""), "a.bin", answer);
+    running.push_back(item(id, path));
+    context->OnDownloadUpdated(blank, running.back(), control);
+  }
+
+  running[0]->complete = true;
+  context->OnDownloadUpdated(blank, running[0], control);
+  EXPECT_TRUE(host->closedPages.empty()) << "the program's last page closed with a download running";
+  running[1]->canceled = true;
+  context->OnDownloadUpdated(blank, running[1], control);
+  EXPECT_EQ(host->closedPages, std::vector<int>{5});
+}
+
 // Each way a download ends: what the downloads pages are sent, whether it is recorded, and that
 // it leaves the unfinished list; a failed one stays on a page opened later, with its kind.
 TEST_F(DownloadsTest, EachEndOfADownloadReachesThePageInItsOwnState) {
