@@ -267,7 +267,8 @@ void BrowserViewImpl::initPageArea() {
   d->embedWindow = new EmbedWindow();
   d->embedWindow->setFlags(Qt::FramelessWindowHint);
   d->embedWindow->create();
-  // Chosen once: a later theme switch leaves the page area as it is.
+  // Chosen once, as the window's interface fixes it: the colour shows only until a tab's page
+  // covers the area, so a later theme switch leaves it as it is.
   const bool light = d->settings->GetTheme() == QLatin1String("light");
   d->embedWindow->SetBackgroundColor(light ? QColor(Qt::white) : QColor(79, 79, 79));
   d->container = QWidget::createWindowContainer(d->embedWindow, this);
@@ -342,11 +343,12 @@ void BrowserViewImpl::paintEvent(QPaintEvent* event) {
 
 void BrowserViewImpl::resizeEvent(QResizeEvent* event) {
   FramelessWidget::resizeEvent(event);
-  // The 2 px border of construction becomes 1 px with the first resize, as the window always had it.
+  // With the page layout's margins this keeps the page, which takes every press, off the resize
+  // band. The first resize comes before the first show, so construction's 2 px never shows.
   setContentsMargins(1, 1, 1, 1);
   fitCurrentPage();
-  // Kept as the window always did it, costly as it looks: setting a style sheet, even this empty
-  // rule, polishes every widget of the window again on each resize.
+  // Polishing the tab bar again makes it measure its tabs from the window's settled width: without
+  // it, tabs shrunk with the window keep a width from during the resize.
   setStyleSheet(QStringLiteral("QTabBar{}"));
 }
 
