@@ -10,6 +10,7 @@
 #include "platform/cef_request.h"
 #include "platform/cef_string.h"
 #include "platform/cef_types.h"
+#include "platform/vesk_export.h"
 
 class CefBeforeDownloadCallback;
 class CefBrowser;
@@ -30,7 +31,7 @@ namespace vesk {
 // program's own call that caused them. Texts the engine produced come as CefString, texts of
 // the framework (addresses, titles) as std::wstring. The default bodies do nothing and give
 // the answers that leave the engine's own behaviour.
-class BrowserDelegate {
+class VESK_EXPORT BrowserDelegate {
  public:
   // A page made by QuvBrowserHost::NewPage exists (reported after NewPage has returned).
   virtual void OnBrowserCreated(scoped_refptr<CefBrowser> browser);

@@ -1,9 +1,7 @@
 // Qt first: the fixture's header brings Xlib, whose macros clash with Qt's names.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTcpServer>
-#include <QThread>
 
 #include <cstdio>
 
@@ -16,16 +14,6 @@ QByteArray page(const char* title, const char* colour) {
   return QByteArray("<html><head><title>") + title +
          "</title></head><body style=\"margin:0;background:" + colour +
          "\"><h1>" + title + "</h1></body></html>";
-}
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QThread::msleep(50);
-  }
-  return true;
 }
 
 std::vector<ChildProcess> descendantsOf(qint64 root) {

@@ -125,6 +125,14 @@ class DownloadsEndToEnd : public test::ClientFixture {
            desktop_.xdotool({"key", "Return"});
   }
 
+  // Types the settings index page's address and waits until its document is whole, so a script
+  // run in it finds its body.
+  bool openIndexPage() {
+    return typeAddress(QStringLiteral("chrome://settings/index")) && waitUntil([&] {
+      return evaluateInPage("settings/index", "document.readyState === 'complete'").toBool();
+    });
+  }
+
   // Starts a download by address and accepts the save dialog's proposal.
   bool download(const QString& path) {
     if (!typeAddress(server_.url(path).toString())) return false;
@@ -177,22 +185,19 @@ TEST_F(DownloadsEndToEnd, PageListsEarlierRecordsHoweverItIsOpened) {
   EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened as the start address";
 
   // A link of another built-in page.
-  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
-  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(openIndexPage());
   ASSERT_TRUE(evaluateInPage("settings/index",
                              "var link = document.createElement('a'); link.href = 'downloads';"
                              "document.body.appendChild(link); link.click(); true")
                   .toBool());
   EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by a link";
 
-  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
-  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(openIndexPage());
   ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/downloads")));
   EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by its typed address";
 
   // The tool bar's downloads button, left of the theme button.
-  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
-  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(openIndexPage());
   ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame_.right() - 82),
                                 QString::number(frame_.top() + 58), "click", "1"}));
   EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by the tool bar button";
@@ -214,8 +219,7 @@ TEST_F(DownloadsEndToEnd, PausedDownloadShowsPausedOnThePageOpenedAgain) {
       << evaluate(runningDetails).toString().toStdString();
 
   // The page opened again shows the download, still paused.
-  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
-  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(openIndexPage());
   ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/downloads")));
   QString shown;
   EXPECT_TRUE(waitUntil([&] {

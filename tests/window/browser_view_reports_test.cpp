@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "applications/client/panora/translator.h"
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"
+#include "tests/support/wait.h"
 #include "tests/window/browser_view_test_doubles.h"
 
 namespace {
@@ -25,7 +25,6 @@ namespace {
 using Calls = std::vector<std::string>;
 using WindowReports = test::WindowFixture;
 
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 bool activate(QWidget* window) {
   window->activateWindow();
@@ -60,7 +59,9 @@ TEST_F(WindowReports, AddressReportsTakeTheKeyboardOnlyFromWhereTheUserIs) {
       addressField(view)->setFocus();
       QTest::keyClicks(addressField(view), "typed");
     }
-    if (!c.windowHasKeyboard) ASSERT_TRUE(activate(other));
+    if (!c.windowHasKeyboard) {
+      ASSERT_TRUE(activate(other));
+    }
     const QString before = addressField(view)->text();
     fakes::FakeBrowser* page = context_.browser(c.reportFromCurrentTab ? 2 : 1);
     page->host->focusCalls.clear();
@@ -151,7 +152,7 @@ TEST_F(WindowReports, TheDraggedTabMovesWhenAnotherClosesDuringTheDrag) {
   });
   emit bar->draggedOut(tabIndex(view, 2));
 
-  ASSERT_TRUE(waitFor([&] { return !context_.ownedViews.empty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return !context_.ownedViews.empty(); }));
   Calls calls = context_.take();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "ReattachBrowser 2 new"), calls.end());
   EXPECT_EQ(tabBar(view)->count(), 1);

@@ -9,7 +9,7 @@
 #include "applications/client/client/startup_notice.h"
 #include "applications/client/client/window_stacking.h"
 #include "applications/client/panora/browser_view.h"
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "base/deployment_settings.h"
 #include "base/file_util.h"
 #include "base/str_util.h"

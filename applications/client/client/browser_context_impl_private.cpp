@@ -1,6 +1,6 @@
 #include "applications/client/client/browser_context_impl_private.h"
 
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "platform/cef_browser.h"
 
 bool BrowserContextImplPrivate::confirmQuit(BrowserView& asking) {

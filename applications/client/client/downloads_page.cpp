@@ -4,7 +4,7 @@
 
 #include <json/value.h>
 
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "base/str_util.h"
 
 namespace downloads_page {

@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
+#include "applications/client/client/page_calls.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_frame.h"
 #include "platform/cef_list_value.h"
@@ -32,51 +33,14 @@ constexpr size_t kCallIdLength = 32;
 const char kSendToNativeHost[] = "sendToNativeHost";
 const char kOnNativeMessage[] = "onNativeMessage";
 
-// The native functions the page objects call, in the order a name is compared.
-const char* const kNativeFunctions[] = {
-    "checkFileExists", "changeDownloadState", "openFileDir",        "openDownloadFile",
-    "deleteDownloadFile", "alertWnd",         "getGmList",          "deleteGmItem",
-    "updateGmItem",    "addGmItem",           "getSettingsItems",   "updateSettingsItem",
-    "getThemeName"};
-
-struct PageMethod {
-  const char* name;
-  const char* parameters;
-  const char* nativeFunction;
-  // A promise method resolves with the browser's reply; a direct one returns the native result.
-  bool promise;
-};
-
+// The page objects and the names the engine registers them under.
 struct PageObject {
   const char* registrationName;
   const char* objectName;
-  std::vector<PageMethod> methods;
 };
 
-const std::vector<PageObject>& pageObjects() {
-  static const std::vector<PageObject> objects = {
-      {"v8/magic",
-       "magic",
-       {{"checkFileExists", "fileName", "checkFileExists", true},
-        {"changeDownloadState", "id, state", "changeDownloadState", false},
-        {"openFileDir", "filepath", "openFileDir", false},
-        {"openDownloadFile", "filepath", "openDownloadFile", false},
-        {"deleteDownloadFile", "filepath, nid", "deleteDownloadFile", false},
-        {"alertWnd", "message", "alertWnd", false}}},
-      {"v8/gmconfig_api",
-       "gmconfig",
-       {{"getList", "", "getGmList", true},
-        {"addItem", "url, type", "addGmItem", true},
-        {"updateItem", "id, url, type", "updateGmItem", true},
-        {"deleteItem", "id", "deleteGmItem", true}}},
-      {"v8/settings_code",
-       "settings",
-       {{"updateItem", "name, value", "updateSettingsItem", true},
-        {"getItems", "", "getSettingsItems", true},
-        {"getThemeName", "", "getThemeName", true}}},
-  };
-  return objects;
-}
+constexpr PageObject kPageObjects[] = {
+    {"v8/magic", "magic"}, {"v8/gmconfig_api", "gmconfig"}, {"v8/settings_code", "settings"}};
 
 // The extension source of one page object: the global object, created when it holds nothing,
 // and its methods, each calling its native function.
@@ -87,19 +51,21 @@ std::string extensionSource(const PageObject& object) {
          << "if (!" << name << ")\n"
          << "  " << name << " = {};\n"
          << "(function() {\n";
-  for (const PageMethod& method : object.methods) {
+  for (const page_calls::PageCall& method : page_calls::All()) {
+    if (name != method.object)
+      continue;
     const std::string parameters = method.parameters;
-    source << "  " << name << "." << method.name << " = function(" << parameters << ") {\n"
-           << "    native function " << method.nativeFunction << "();\n";
-    if (method.promise) {
+    source << "  " << name << "." << method.method << " = function(" << parameters << ") {\n"
+           << "    native function " << method.function << "();\n";
+    if (method.reply == page_calls::Reply::kPromise) {
       source << "    return new Promise((resolve) => {\n"
-             << "      " << method.nativeFunction << "(" << parameters
+             << "      " << method.function << "(" << parameters
              << (parameters.empty() ? "" : ", ") << "(result) => {\n"
              << "        resolve(result);\n"
              << "      });\n"
              << "    });\n";
     } else {
-      source << "    return " << method.nativeFunction << "(" << parameters << ");\n";
+      source << "    return " << method.function << "(" << parameters << ");\n";
     }
     source << "  };\n";
   }
@@ -257,15 +223,11 @@ void deliverNativeMessage(CefRefPtr<CefBrowser> browser, CefRefPtr<CefListValue>
 bool V8HandlerEx::Execute(const CefString& name, CefRefPtr<CefV8Value>,
                           const CefV8ValueList& arguments, CefRefPtr<CefV8Value>& retval,
                           CefString&) {
-  const std::string function = name.ToString();
-  for (const char* known : kNativeFunctions) {
-    if (function == known) {
-      SendMsgToBrowserProcess(name, arguments);
-      retval = CefV8Value::CreateBool(true);
-      return true;
-    }
-  }
-  return false;
+  if (!page_calls::Find(name.ToString()))
+    return false;
+  SendMsgToBrowserProcess(name, arguments);
+  retval = CefV8Value::CreateBool(true);
+  return true;
 }
 
 void V8HandlerEx::SendMsgToBrowserProcess(CefString name, CefV8ValueList arguments) {
@@ -298,7 +260,7 @@ void V8HandlerEx::SendMsgToBrowserProcess(CefString name, CefV8ValueList argumen
 void JSInjecttion() {
   vesk::QuvUtil::SetRenderProcessMessageReceived(OnProcessMessageReceived);
   // Each page object gets its own handler, which the engine then keeps.
-  for (const PageObject& object : pageObjects()) {
+  for (const PageObject& object : kPageObjects) {
     CefRefPtr<V8HandlerEx> handler = new V8HandlerEx();
     CefRegisterExtension(object.registrationName, extensionSource(object), handler);
   }

@@ -29,7 +29,7 @@
 #include "applications/client/panora/address_field_controller.h"
 #include "applications/client/panora/browser_context.h"
 #include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "applications/client/panora/clear_cache_callback.h"
 #include "applications/client/panora/embed_window.h"
 #include "applications/client/panora/message_dialog.h"
@@ -267,13 +267,15 @@ void BrowserViewImpl::initPageArea() {
   d->embedWindow = new EmbedWindow();
   d->embedWindow->setFlags(Qt::FramelessWindowHint);
   d->embedWindow->create();
-  // Chosen once: a later theme switch leaves the page area as it is.
+  // Chosen once, as the window's interface fixes it: the colour shows only until a tab's page
+  // covers the area, so a later theme switch leaves it as it is.
   const bool light = d->settings->GetTheme() == QLatin1String("light");
   d->embedWindow->SetBackgroundColor(light ? QColor(Qt::white) : QColor(79, 79, 79));
   d->container = QWidget::createWindowContainer(d->embedWindow, this);
   // The X focus passes through the area on its way into a page, and may land after the user has
   // clicked into the address field: the container would take the focus from the window's widgets
-  // each time (a click into a page ends the field's editing by itself).
+  // each time (a click into a page ends the field's editing by itself). Named by strings, against
+  // the house rule, because the container's slot is private to Qt: no pointer to it can be taken.
   QObject::disconnect(qApp, SIGNAL(focusWindowChanged(QWindow*)), d->container,
                       SLOT(focusWindowChanged(QWindow*)));
   d->container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -341,8 +343,12 @@ void BrowserViewImpl::paintEvent(QPaintEvent* event) {
 
 void BrowserViewImpl::resizeEvent(QResizeEvent* event) {
   FramelessWidget::resizeEvent(event);
+  // With the page layout's margins this keeps the page, which takes every press, off the resize
+  // band. The first resize comes before the first show, so construction's 2 px never shows.
   setContentsMargins(1, 1, 1, 1);
   fitCurrentPage();
+  // Polishing the tab bar again makes it measure its tabs from the window's settled width: without
+  // it, tabs shrunk with the window keep a width from during the resize.
   setStyleSheet(QStringLiteral("QTabBar{}"));
 }
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "applications/client/panora/panora.h"
 
 namespace base {
 namespace files {
@@ -19,15 +18,15 @@ class DeploymentSettings;
 // installation's deployment settings.
 
 // The value of the first query key ending in "code" ("code=" up to the next "&"), or empty.
-PANORA_EXPORT std::wstring extractCodeRegex(const std::wstring& url);
+std::wstring extractCodeRegex(const std::wstring& url);
 
 // Exchanges the code at the passport's token endpoint for the user's varkonId.
-PANORA_EXPORT QString getVarkonId(std::wstring code);
-PANORA_EXPORT QString getVarkonId(std::wstring code, const base::files::DeploymentSettings& settings);
+QString getVarkonId(std::wstring code);
+QString getVarkonId(std::wstring code, const base::files::DeploymentSettings& settings);
 
 // The permission text the permission service holds for the user.
-PANORA_EXPORT QString getPermission(const QString& userName);
-PANORA_EXPORT QString getPermission(const QString& userName,
+QString getPermission(const QString& userName);
+QString getPermission(const QString& userName,
                                     const base::files::DeploymentSettings& settings);
 
 // The exchange, then the permission lookup: the permission text, "-1" when no varkonId came back,

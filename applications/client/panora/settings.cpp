@@ -21,7 +21,7 @@
 #include "base/atomic_file.h"
 #include "base/file_util.h"
 
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 
 namespace {
 

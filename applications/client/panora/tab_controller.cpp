@@ -18,7 +18,7 @@
 
 #include "applications/client/panora/browser_context.h"
 #include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 #include "applications/client/panora/embed_window.h"
 #include "applications/client/panora/page_dialogs.h"
 #include "applications/client/panora/displayed_address.h"
@@ -33,9 +33,14 @@
 
 namespace {
 
+// Fixed, in every language: the program's interface names a new tab so until its page has a title.
 const char kNewTabTitle[] = "新标签页";
 const char kTabIcon[] = ":resources/svgs/tab_icon.svg";
+// Any later turn of the event loop would do: CloseView destroys the window, and the call that
+// emptied it (a page's close, a tab moved away) is still running in it.
 const int kCloseDelayMs = 10;
+// The window's interface promises LoadUrl without a tab its tab this much later; the window
+// itself needs no wait (a second start's window gets its page without it).
 const int kDeferredTabDelayMs = 100;
 
 QIcon iconOf(CefImage& image) {

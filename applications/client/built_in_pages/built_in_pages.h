@@ -1,5 +1,5 @@
-#ifndef APPLICATIONS_CLIENT_PANORA_BUILT_IN_PAGES_H_
-#define APPLICATIONS_CLIENT_PANORA_BUILT_IN_PAGES_H_
+#ifndef APPLICATIONS_CLIENT_BUILT_IN_PAGES_BUILT_IN_PAGES_H_
+#define APPLICATIONS_CLIENT_BUILT_IN_PAGES_BUILT_IN_PAGES_H_
 
 #include <string>
 
@@ -32,4 +32,4 @@ bool HoldsPage(CefRefPtr<CefFrame> frame, const std::wstring& page);
 
 }  // namespace built_in_pages
 
-#endif  // APPLICATIONS_CLIENT_PANORA_BUILT_IN_PAGES_H_
+#endif  // APPLICATIONS_CLIENT_BUILT_IN_PAGES_BUILT_IN_PAGES_H_

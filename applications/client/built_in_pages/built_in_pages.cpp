@@ -1,4 +1,4 @@
-#include "applications/client/panora/built_in_pages.h"
+#include "applications/client/built_in_pages/built_in_pages.h"
 
 #include <QString>
 #include <QUrl>
