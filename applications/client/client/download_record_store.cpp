@@ -59,7 +59,8 @@ void DownloadRecordStore::Save() {
   }
   std::cerr << "The download record " << absolutePath(download_record::kRecordFile)
             << " was not saved: " << problem
-            << "; it is saved again at the next change, when a downloads page opens and at exit" << std::endl;
+            << "; it is saved again at the next change, when a downloads page opens and at exit"
+            << std::endl;
 }
 
 void DownloadRecordStore::SaveIfUnsaved() {

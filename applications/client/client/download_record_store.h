@@ -20,7 +20,7 @@ class DownloadRecordStore {
   // Writes every record, replacing the file as a whole. A failure is logged; the records stay in
   // memory, and the next change and the end of the program save them all again.
   void Save();
-  // Saves again when the last save failed: its cause may have gone.
+  // Saves again when the last save failed: its cause (a full disk, say) may have gone.
   void SaveIfUnsaved();
   // Records a completed download from its download JSON and saves; returns its number.
   int32_t Add(const Json::Value& json);
