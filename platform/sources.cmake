@@ -8,52 +8,52 @@ set(VESK_VALUE_SOURCES
 set(VESK_SOURCES
   ${VESK_VALUE_SOURCES}
   ${CMAKE_CURRENT_LIST_DIR}/application_arguments.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/browser_delegate.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/values/byte_binary_value.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/values/cef_url_util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/archive/file_stream_reader.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/framework/framework_state.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/key_event_translation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/framework/main_thread_queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/archive/minizip_zip_reader.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/values/net_error_names.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/quv_util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/archive/resource_archive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/archive/traditional_zip_cipher.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/vesk.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/values/zoom_levels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/browser_delegate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/framework_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/main_thread_queue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_event_translation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/archive_scheme/address_mapping.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/archive_scheme/archive_scheme_handler.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/data_document_rule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/certificates/engine_ssl_status.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/dialogs/dialog_relay.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/document_tracker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/dialogs/page_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/downloads/download_item_callback_impl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/downloads/download_manager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/drawing_backend.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_browser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/engine_browser_host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/engine_context.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/engine_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/engine_navigation_entry.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/engine_process.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/certificates/engine_ssl_status.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/helper_process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/quv_browser_host.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/data_document_rule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/document_tracker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/drawing_backend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_browser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_frame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/input_focus_router.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/insecure_content_watcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/key_event_filter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/new_page_request.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_client.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/dialogs/page_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_menu_labels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_printing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/process_message_impl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/process_message_router.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/quv_browser_host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/script_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/script_frame_impl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quv_util.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/values/byte_binary_value.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/values/cef_url_util.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/values/net_error_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/values/zoom_levels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vesk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/v8_context_impl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/v8_value_impl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/v8_wire_format.cpp
@@ -114,62 +114,62 @@ set(VESK_PUBLIC_HEADERS
 
 # The host framework's insides and the implementation on the engine.
 set(VESK_PRIVATE_HEADERS
-  ${CMAKE_CURRENT_LIST_DIR}/values/byte_binary_value.h
   ${CMAKE_CURRENT_LIST_DIR}/archive/cef_stream_reader.h
-  ${CMAKE_CURRENT_LIST_DIR}/values/cef_url_util.h
   ${CMAKE_CURRENT_LIST_DIR}/archive/cef_zip_reader.h
   ${CMAKE_CURRENT_LIST_DIR}/archive/file_stream_reader.h
-  ${CMAKE_CURRENT_LIST_DIR}/framework/framework_state.h
-  ${CMAKE_CURRENT_LIST_DIR}/framework/main_thread_queue.h
   ${CMAKE_CURRENT_LIST_DIR}/archive/minizip_zip_reader.h
-  ${CMAKE_CURRENT_LIST_DIR}/values/net_error_names.h
   ${CMAKE_CURRENT_LIST_DIR}/archive/resource_archive.h
   ${CMAKE_CURRENT_LIST_DIR}/archive/traditional_zip_cipher.h
+  ${CMAKE_CURRENT_LIST_DIR}/framework/framework_state.h
+  ${CMAKE_CURRENT_LIST_DIR}/framework/main_thread_queue.h
   ${CMAKE_CURRENT_LIST_DIR}/framework/vesk_app.h
-  ${CMAKE_CURRENT_LIST_DIR}/values/zoom_levels.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/archive_scheme/address_mapping.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/archive_scheme/archive_scheme_handler.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/downloads/before_download_callback_impl.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/data_document_rule.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/archive_scheme/job_reply.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/certificates/engine_ssl_status.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/dialogs/dialog_relay.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/document_tracker.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/dialogs/file_dialog_callback_impl.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/dialogs/js_dialog_callback_impl.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/dialogs/page_dialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/downloads/before_download_callback_impl.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/downloads/download_item_callback_impl.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/downloads/download_item_impl.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/downloads/download_manager.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/drawing_backend.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_browser.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/engine_browser_host.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/engine_context.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_frame.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/engine_image.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/engine_navigation_entry.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_page.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/certificates/engine_ssl_status.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/dialogs/file_dialog_callback_impl.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/frame_key.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/helper_process.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/qt_text.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/quv_browser_host_private.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/data_document_rule.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/document_tracker.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/drawing_backend.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_browser.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_frame.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/engine_page.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/frame_key.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/input_focus_router.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/insecure_content_watcher.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/archive_scheme/job_reply.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/dialogs/js_dialog_callback_impl.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/key_event_filter.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/list_value_impl.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/new_page_request.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_client.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/dialogs/page_dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_menu_labels.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_printing.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/page_scripts.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_view.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_window.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/list_value_impl.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/page_scripts.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/pending_answer.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/process_message_impl.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/process_message_router.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/qt_text.h
-  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/engine/quv_browser_host_private.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/random_token.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/script_bridge.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/script_frame_impl.h
+  ${CMAKE_CURRENT_LIST_DIR}/values/byte_binary_value.h
+  ${CMAKE_CURRENT_LIST_DIR}/values/cef_url_util.h
+  ${CMAKE_CURRENT_LIST_DIR}/values/net_error_names.h
+  ${CMAKE_CURRENT_LIST_DIR}/values/zoom_levels.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/v8_context_impl.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/v8_value_impl.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/v8_wire_format.h
