@@ -1,5 +1,7 @@
 #include "platform/qtwebengine/pages/page_window.h"
 
+#include <malloc.h>
+
 namespace vesk {
 
 PageWindow::PageWindow(PageView* view, std::chrono::milliseconds windowKept) : view_(view) {
@@ -54,6 +56,9 @@ void PageWindow::releaseWindow() {
   // Where the view draws with GL, the widget's destroy() alone leaves its X window behind.
   view_->windowHandle()->destroy();
   view_->destroy();
+  // Most of what went was on the heap, whose freed pages the allocator would keep: every window
+  // made and given up again would leave its buffers' worth behind.
+  malloc_trim(0);
 }
 
 }  // namespace vesk
