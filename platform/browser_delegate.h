@@ -40,6 +40,9 @@ class VESK_EXPORT BrowserDelegate {
   // A close asked for without force (CefBrowserHost::CloseBrowser) was refused: the user chose
   // to stay on the page.
   virtual void OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser);
+  // The page's own script asks to close it (window.close()): true keeps it open; it closes
+  // otherwise (the default).
+  virtual bool OnPageCloseBlocked(scoped_refptr<CefBrowser> browser);
   // The page is gone; its id is unknown to the host from now on.
   virtual void OnBrowserClosed(scoped_refptr<CefBrowser> browser);
   // A navigation of `frame` began; TT_LINK (0) when the user followed a link.

@@ -271,6 +271,20 @@ void ClientFixture::installProgram() {
   }
 }
 
+void ClientFixture::setStartAddress(const QString& address) {
+  QFile deployment(app_ + "/deployment.ini");
+  ASSERT_TRUE(deployment.open(QIODevice::ReadOnly));
+  QByteArray text;
+  for (const QByteArray& line : deployment.readAll().split('\n')) {
+    if (!line.isEmpty())
+      text += (line.startsWith("portal_start_url=") ? "portal_start_url=" + address.toUtf8()
+                                                    : line) + "\n";
+  }
+  deployment.close();
+  ASSERT_TRUE(deployment.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  deployment.write(text);
+}
+
 void ClientFixture::writeUserSettings(const QString& language) {
   QSettings settings(home_ + "/.config/client/config.ini", QSettings::IniFormat);
   settings.setValue("default/theme", "light");

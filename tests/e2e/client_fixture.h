@@ -101,6 +101,8 @@ class ClientFixture : public ::testing::Test {
   // program writes), with this test's deployment.
   void installProgram();
   void writeUserSettings(const QString& language = QStringLiteral("en-US"));
+  // Makes `address` the first page of the program started next.
+  void setStartAddress(const QString& address);
   // Read from the file itself: the program writes it from another process.
   QString storedTheme() const;
 

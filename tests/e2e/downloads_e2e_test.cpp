@@ -81,18 +81,7 @@ class DownloadsEndToEnd : public test::ClientFixture {
   }
 
   void startOn(const QString& startAddress) {
-    QFile deployment(app_ + "/deployment.ini");
-    ASSERT_TRUE(deployment.open(QIODevice::ReadOnly));
-    QByteArray text;
-    for (const QByteArray& line : deployment.readAll().split('\n')) {
-      if (!line.isEmpty())
-        text += (line.startsWith("portal_start_url=") ? "portal_start_url=" + startAddress.toUtf8()
-                                                      : line) + "\n";
-    }
-    deployment.close();
-    ASSERT_TRUE(deployment.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    deployment.write(text);
-    deployment.close();
+    setStartAddress(startAddress);
     startClient();
     ASSERT_TRUE(waitUntil([&] {
       const std::vector<Window> windows = clientWindows();
@@ -383,6 +372,39 @@ TEST_F(DownloadsEndToEnd, TheNextStartRemovesWhatAKillDuringTheSaveQuestionLeft)
                                  "while asking"),
             1)
       << clientOutput().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The record cannot be replaced while a directory stands in its place: the open downloads page
+// says so with the system's reason, and a later save that succeeds takes the note away.
+TEST_F(DownloadsEndToEnd, TheDownloadsPageSaysWhileTheRecordCannotBeSaved) {
+  startOn(QStringLiteral("chrome://settings/downloads"));
+  ASSERT_TRUE(waitUntil([&] { return evaluate("document.readyState") == "complete"; }));
+  const QString recordFile = home_ + "/downloaded.dat";
+  ASSERT_TRUE(QDir().mkdir(recordFile));
+  const QString note = QStringLiteral(
+      "(function () { var note = document.getElementById('download_list_not_saved');"
+      " return note && !note.hidden ? note.textContent : ''; })()");
+
+  ASSERT_TRUE(download(QStringLiteral("/small.bin")));
+  QString shown;
+  EXPECT_TRUE(waitUntil([&] {
+    shown = evaluate(note).toString();
+    return !shown.isEmpty();
+  }, 60000)) << "the page says nothing";
+  EXPECT_EQ(shown.toStdString(), "The list of downloads could not be saved: Is a directory");
+  desktop_.screenshot(window_, home_ + "/record-not-saved.png");
+  EXPECT_EQ(waitForList("small.bin"), "small.bin");
+
+  ASSERT_TRUE(QDir().rmdir(recordFile));
+  ASSERT_TRUE(download(QStringLiteral("/other.bin")));
+  EXPECT_EQ(waitForList("other.bin,small.bin"), "other.bin,small.bin");
+  EXPECT_TRUE(waitUntil([&] { return evaluate(note).toString().isEmpty(); }, 30000))
+      << evaluate(note).toString().toStdString();
+  EXPECT_EQ(download_record::ReadRecordFile(recordFile.toStdString()).records.size(), 2u);
 }
 
 }  // namespace

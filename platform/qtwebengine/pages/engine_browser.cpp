@@ -216,6 +216,20 @@ void EngineBrowser::askToClose() {
   page_->triggerAction(QWebEnginePage::RequestClose);
 }
 
+void EngineBrowser::closeRequested() {
+  if (closeAsked_) {
+    close();
+    return;
+  }
+  if (closing_ || selfCloseWaiting_) return;
+  selfCloseWaiting_ = true;
+  post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
+    const bool blocked = delegate.OnPageCloseBlocked(self);
+    self->selfCloseWaiting_ = false;
+    if (!blocked) self->close();
+  });
+}
+
 void EngineBrowser::leaveAnswered(bool leave) {
   if (leave || !closeAsked_ || closing_) return;
   closeAsked_ = false;
@@ -474,7 +488,8 @@ void EngineBrowser::connectPage() {
                    });
   QObject::connect(page, &QWebEnginePage::loadFinished, page,
                    [this](bool ok) { loadFinished(ok); });
-  QObject::connect(page, &QWebEnginePage::windowCloseRequested, page, [this] { close(); });
+  QObject::connect(page, &QWebEnginePage::windowCloseRequested, page,
+                   [this] { closeRequested(); });
   QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page,
                    [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                      renderProcessTerminated(status, exitCode);

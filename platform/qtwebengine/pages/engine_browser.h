@@ -66,6 +66,9 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   void askToClose();
   // The host is going: no further events, the page is destroyed now.
   void detach();
+  // The engine wants the page closed: after the program's own request, or the page's script
+  // asking (window.close()), which the delegate may refuse.
+  void closeRequested();
 
   // Runs `event` on the delegate once control is back in the event loop.
   void post(std::function<void(BrowserDelegate&, CefRefPtr<EngineBrowser>)> event);
@@ -140,6 +143,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   bool closeAfterDialogs_ = false;
   // A close asked for through the page's leave question, not yet decided.
   bool closeAsked_ = false;
+  // The page's own close request is with the delegate: more requests meanwhile are the same one.
+  bool selfCloseWaiting_ = false;
   // The last stand-in document shown, and the address it stands in for.
   QUrl standIn_;
   QUrl standInFor_;

@@ -1,5 +1,6 @@
 #include "applications/client/client/context/browser_context_impl.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -63,6 +64,19 @@ void BrowserContextImpl::OnBrowserClosing(scoped_refptr<CefBrowser> browser) {
 void BrowserContextImpl::OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser) {
   if (BrowserView* view = getViewByBrowser(browser))
     view->OnBrowserCloseRefused(browser);
+}
+
+bool BrowserContextImpl::OnPageCloseBlocked(scoped_refptr<CefBrowser> browser) {
+  BrowserView* view = getViewByBrowser(browser);
+  if (!view)
+    return false;
+  // Only the last page of its window takes the window, and with the last window the program
+  // and its downloads, along.
+  const auto inWindow = std::count_if(d->renderers.begin(), d->renderers.end(),
+                                      [view](const auto& record) {
+                                        return record.second->window == view;
+                                      });
+  return inWindow == 1 && !MayCloseView(view->GetViewHandle());
 }
 
 void BrowserContextImpl::OnBrowserClosed(scoped_refptr<CefBrowser> browser) {

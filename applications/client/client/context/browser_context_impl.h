@@ -38,6 +38,7 @@ class BrowserContextImpl : public vesk::BrowserDelegate, public BrowserContext {
   void OnBrowserCreated(scoped_refptr<CefBrowser> browser) override;
   void OnBrowserClosing(scoped_refptr<CefBrowser> browser) override;
   void OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser) override;
+  bool OnPageCloseBlocked(scoped_refptr<CefBrowser> browser) override;
   void OnBrowserClosed(scoped_refptr<CefBrowser> browser) override;
   void OnLoadStart(scoped_refptr<CefBrowser> browser, scoped_refptr<CefFrame> frame,
                    cef_transition_type_t transition) override;

@@ -8,6 +8,14 @@ bool BrowserContextImplPrivate::confirmQuit(BrowserView& asking) {
   return started == 0 || asking.ConfirmQuitWithDownloads(started);
 }
 
+void BrowserContextImplPrivate::closeDownloadStarter(int browserId) {
+  const bool lastPage =
+      renderers.size() == 1 && renderers.begin()->second->browserId == browserId;
+  if (lastPage && downloads.StartedCount() > 0)
+    return;
+  host->DelPage(browserId);
+}
+
 std::vector<CefRefPtr<CefFrame>> BrowserContextImplPrivate::openDownloadsPages() {
   std::vector<CefRefPtr<CefFrame>> frames;
   for (const auto& record : renderers) {

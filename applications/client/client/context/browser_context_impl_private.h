@@ -31,12 +31,15 @@ struct BrowserContextImplPrivate {
 
   // Every download, its record and what the downloads pages are shown.
   Downloads downloads{{[this] { return openDownloadsPages(); },
-                       [this](int browserId) { host->DelPage(browserId); }}};
+                       [this](int browserId) { closeDownloadStarter(browserId); }}};
   // Set once the user agreed to quit: windows then close without asking.
   bool quitting = false;
 
   // True when no download is running or paused, else what `asking` answers the user's question.
   bool confirmQuit(BrowserView& asking);
+  // Closes the blank page a download was started from, unless it is the program's last page
+  // while other downloads run or are paused: the program would end and take them along.
+  void closeDownloadStarter(int browserId);
   // The main frames of every known page that shows the downloads page.
   std::vector<CefRefPtr<CefFrame>> openDownloadsPages();
   // Shows the downloads to the downloads page of the browser. Nothing happens for a browser the

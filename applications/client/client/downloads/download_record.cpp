@@ -265,11 +265,11 @@ std::string KeepDamagedCopy(const std::string& path, const std::string& bytes,
 }
 
 bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& records,
-                 std::string* problem) {
+                 std::string* problem, std::string* reason) {
   std::string bytes(records.size() * kRecordSize, '\0');
   for (size_t i = 0; i < records.size(); ++i)
     encode(records[i], reinterpret_cast<unsigned char*>(&bytes[i * kRecordSize]));
-  return base::files::WriteFileAtomically(path, bytes, problem);
+  return base::files::WriteFileAtomically(path, bytes, problem, reason);
 }
 
 const char* FailureName(cef_download_failure_t failure) {

@@ -95,9 +95,9 @@ std::string KeepDamagedCopy(const std::string& path, const std::string& bytes,
 
 // Writes the records through a temporary file beside `path` that then replaces it, so the file
 // always holds either the old or the new list in full. False when any step failed; `problem`,
-// when given, then says which and why.
+// when given, then says which and why, and `reason` only why, in the system's words.
 bool SaveRecords(const std::string& path, const std::vector<DownloadedInfo>& records,
-                 std::string* problem = nullptr);
+                 std::string* problem = nullptr, std::string* reason = nullptr);
 
 // The name a failure of `failure`'s kind has in the download JSON; null for none.
 const char* FailureName(cef_download_failure_t failure);

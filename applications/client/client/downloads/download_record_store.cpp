@@ -52,11 +52,19 @@ void DownloadRecordStore::Save() {
   if (!replaceable_)
     return;
   std::string problem;
-  if (!download_record::SaveRecords(download_record::kRecordFile, records_, &problem)) {
-    std::cerr << "The download record " << absolutePath(download_record::kRecordFile)
-              << " was not saved: " << problem
-              << "; it is saved again at the next change and at exit" << std::endl;
+  if (download_record::SaveRecords(download_record::kRecordFile, records_, &problem,
+                                   &unsavedReason_)) {
+    unsavedReason_.clear();
+    return;
   }
+  std::cerr << "The download record " << absolutePath(download_record::kRecordFile)
+            << " was not saved: " << problem
+            << "; it is saved again at the next change, when a downloads page opens and at exit" << std::endl;
+}
+
+void DownloadRecordStore::SaveIfUnsaved() {
+  if (!unsavedReason_.empty())
+    Save();
 }
 
 int32_t DownloadRecordStore::Add(const Json::Value& json) {

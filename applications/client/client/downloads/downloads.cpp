@@ -106,6 +106,7 @@ void Downloads::Updated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem
       json["nID"] = nID;
       for (const CefRefPtr<CefFrame>& page : pages)
         downloads_page::Call(page, downloads_page::kUpdateDownloadedJsonArry, json);
+      showRecordSaveChange();
     }
     if (failed) {
       // The engine has dropped the partial file: nothing is left to clean up at the next start.
@@ -126,9 +127,14 @@ void Downloads::Updated(CefRefPtr<CefBrowser> browser, CefRefPtr<CefDownloadItem
 
 void Downloads::Request(int32_t id, int32_t action) { requests_.Request(id, action); }
 
-void Downloads::ForgetRecord(int32_t nID) { records_.Forget(nID); }
+void Downloads::ForgetRecord(int32_t nID) {
+  if (records_.Forget(nID))
+    showRecordSaveChange();
+}
 
 void Downloads::ShowTo(CefRefPtr<CefFrame> frame) {
+  records_.SaveIfUnsaved();
+  showRecordSaveChange();
   for (const DownloadedInfo& record : records_.records())
     downloads_page::Call(frame, downloads_page::kDownloadJsonInit,
                          download_record::RecordJson(record));
@@ -142,6 +148,9 @@ void Downloads::ShowTo(CefRefPtr<CefFrame> frame) {
                            download_record::ItemJson(download.latest,
                                                      requests_.StateText(download.id)));
   }
+  // A page starts out taking the record as saved.
+  if (!records_.unsavedReason().empty())
+    showRecordSaved({frame});
 }
 
 int Downloads::StartedCount() const {
@@ -167,6 +176,21 @@ std::vector<std::string> Downloads::takenNames() const {
 void Downloads::closeIfBlank(CefRefPtr<CefBrowser> browser) {
   if (isBlankPage(browser))
     pages_.closePage(browser->GetIdentifier());
+}
+
+void Downloads::showRecordSaved(const std::vector<CefRefPtr<CefFrame>>& pages) const {
+  Json::Value state(Json::objectValue);
+  state["saved"] = records_.unsavedReason().empty();
+  state["reason"] = records_.unsavedReason();
+  for (const CefRefPtr<CefFrame>& page : pages)
+    downloads_page::Call(page, downloads_page::kDownloadListSaved, state);
+}
+
+void Downloads::showRecordSaveChange() {
+  if (records_.unsavedReason() == shownUnsavedReason_)
+    return;
+  shownUnsavedReason_ = records_.unsavedReason();
+  showRecordSaved(pages_.downloadsPages());
 }
 
 void Downloads::removeUnfinished(const std::string& savePath) {

@@ -59,7 +59,8 @@ class Downloads {
 
   // Replays the records into the downloads page in `frame`, then lets the page build its list,
   // then shows it the downloads of this run that failed and those still running (a paused one as
-  // paused).
+  // paused), and, when the record could not be saved, why. An unsaved record is saved again
+  // first.
   void ShowTo(CefRefPtr<CefFrame> frame);
 
   // The downloads that started and have not ended; one whose save dialog is open has not started.
@@ -79,6 +80,10 @@ class Downloads {
   // not ask before overwriting them).
   std::vector<std::string> takenNames() const;
   void closeIfBlank(CefRefPtr<CefBrowser> browser);
+  // Tells the pages whether the last save of the record succeeded, and why not.
+  void showRecordSaved(const std::vector<CefRefPtr<CefFrame>>& pages) const;
+  // After a save: tells every open downloads page when that changed what they were told.
+  void showRecordSaveChange();
   // A completed download leaves the list of unfinished ones.
   void removeUnfinished(const std::string& savePath);
   // Writes the list of unfinished downloads beside the record; a failure is logged.
@@ -94,6 +99,8 @@ class Downloads {
   std::vector<CefRefPtr<CefDownloadItem>> failed_;
   // The save paths of the downloads of this run that were started and have not completed.
   std::vector<std::string> unfinished_;
+  // Why the record could not be saved, as the open downloads pages were last told; empty: saved.
+  std::string shownUnsavedReason_;
 };
 
 #endif  // APPLICATIONS_CLIENT_CLIENT_DOWNLOADS_DOWNLOADS_H_

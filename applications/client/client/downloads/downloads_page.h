@@ -16,6 +16,8 @@ namespace downloads_page {
 constexpr char kDownloadJsonInit[] = "DownloadJsonInit";
 constexpr char kDownloadUpdated[] = "DownloadUpdated";
 constexpr char kUpdateDownloadedJsonArry[] = "UpdateDownloadedJsonArry";
+// Takes {"saved": whether the record is saved, "reason": why not, in the system's words}.
+constexpr char kDownloadListSaved[] = "DownloadListSaved";
 
 // Calls `function` in `frame` with the JSON as its argument.
 void Call(CefRefPtr<CefFrame> frame, const char* function, const Json::Value& json);
