@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/downloads/download_record.h"
 #include "tests/e2e/client_fixture.h"
 #include "tests/support/served_files.h"
 
@@ -115,10 +115,14 @@ class DownloadsEndToEnd : public test::ClientFixture {
   }
 
   // Types the settings index page's address and waits until its document is whole, so a script
-  // run in it finds its body.
+  // run in it finds its body. The page's engine address changes before its document does: the
+  // document's own address tells which one answered.
   bool openIndexPage() {
     return typeAddress(QStringLiteral("chrome://settings/index")) && waitUntil([&] {
-      return evaluateInPage("settings/index", "document.readyState === 'complete'").toBool();
+      return evaluateInPage("settings/index",
+                            "location.href.indexOf('settings/index') >= 0 &&"
+                            " document.readyState === 'complete'")
+          .toBool();
     });
   }
 

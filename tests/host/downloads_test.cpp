@@ -18,8 +18,8 @@
 #include <json/reader.h>
 #include <json/value.h>
 
-#include "applications/client/client/browser_context_impl.h"
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/context/browser_context_impl.h"
+#include "applications/client/client/downloads/download_record.h"
 #include "platform/cef_list_value.h"
 #include "platform/cef_process_message.h"
 #include "platform/quv_browser_host.h"

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/browser_view_impl.h"
-#include "applications/client/panora/settings.h"
-#include "applications/client/panora/settings_items_json.h"
+#include "applications/client/panora/tabs/browser_tab_bar.h"
+#include "applications/client/panora/window/browser_view_impl.h"
+#include "applications/client/panora/settings/settings.h"
+#include "applications/client/panora/settings/settings_items_json.h"
 #include "base/deployment_settings.h"
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/translator.h"
+#include "applications/client/panora/tabs/browser_tab_bar.h"
+#include "applications/client/panora/settings/translator.h"
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"
 #include "tests/support/wait.h"

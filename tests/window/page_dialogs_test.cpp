@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/page_dialogs.h"
-#include "applications/client/panora/page_question_dialog.h"
-#include "applications/client/panora/translator.h"
+#include "applications/client/panora/dialogs/page_dialogs.h"
+#include "applications/client/panora/dialogs/page_question_dialog.h"
+#include "applications/client/panora/settings/translator.h"
 #include "tests/fakes/fake_file_dialog_callback.h"
 #include "tests/fakes/fake_js_dialog_callback.h"
 #include "tests/fakes/fake_x509_certificate.h"

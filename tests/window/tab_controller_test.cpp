@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/embed_window.h"
-#include "applications/client/panora/tab_controller.h"
-#include "applications/client/panora/tab_record.h"
-#include "applications/client/panora/translator.h"
+#include "applications/client/panora/tabs/browser_tab_bar.h"
+#include "applications/client/panora/window/embed_window.h"
+#include "applications/client/panora/tabs/tab_controller.h"
+#include "applications/client/panora/tabs/tab_record.h"
+#include "applications/client/panora/settings/translator.h"
 #include "tests/support/wait.h"
 #include "tests/window/recording_context.h"
 
