@@ -65,6 +65,7 @@ class PageFailures : public test::ClientFixture {
   void SetUp() override {
     server_.route("/", page("Portal Start", "#2a7ae2"));
     server_.route("/home", page("Home Page", "#e2a72a"));
+    server_.route("/other", page("Other Page", "#2ae27a"));
     server_.route("/hungry", QByteArray(kHungryPage));
     server_.route("/nagging", QByteArray(kNaggingPage));
     // Answers the engine refuses after the request has arrived, each with an error of its own,
@@ -131,7 +132,32 @@ class PageFailures : public test::ClientFixture {
     return false;
   }
 
-  // The text of the window's address field, selected as the user would select it.
+  // Kills every page process of the program; how many there were.
+  int killPageProcesses() const {
+    // Page processes are the engine's zygotes' children, which keep their zygote's command line.
+    const std::vector<test::ChildProcess> helpers = descendantsOf(client_.processId());
+    int killed = 0;
+    for (const test::ChildProcess& helper : helpers) {
+      for (const test::ChildProcess& parent : helpers) {
+        if (parent.pid == helper.parent && parent.commandLine.contains("--type=zygote") &&
+            ::kill(static_cast<pid_t>(helper.pid), SIGKILL) == 0)
+          ++killed;
+      }
+    }
+    return killed;
+  }
+
+  // The test's error page shows in `window` with a reason that begins with `reason`.
+  void expectErrorPage(Window window, const char* reason, int timeoutMs = test::kWaitMs) {
+    ASSERT_TRUE(waitUntil([&] {
+      return desktop_.title(window).startsWith(QLatin1String(reason));
+    }, timeoutMs)) << "the window's title stayed " << desktop_.title(window).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+      return test::shareOf(desktop_.screenshot(window, home_ + "/dead.png"),
+                           qRgb(0xc0, 0xff, 0xee)) > 0.5;
+    }, 30000)) << "the error page is not shown";
+  }
+
   int requestsOf(const QString& path) const { return server_.requestedPaths().count(path); }
 };
 
@@ -216,40 +242,54 @@ TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
 
   // The engine lets a page's heap grow past its limit for a while before it ends the page: about
   // a minute on the shared test machine, in the sanitizer build as in the plain one.
-  ASSERT_TRUE(waitUntil([&] {
-    return desktop_.title(window).startsWith(QLatin1String("RENDER_PROCESS_"));
-  }, 4 * test::kWaitMs)) << "the window's title stayed " << desktop_.title(window).toStdString();
-  ASSERT_TRUE(waitUntil([&] {
-    return test::shareOf(desktop_.screenshot(window, home_ + "/dead.png"),
-                         qRgb(0xc0, 0xff, 0xee)) > 0.5;
-  }, 30000)) << "the error page is not shown";
+  ASSERT_NO_FATAL_FAILURE(expectErrorPage(window, "RENDER_PROCESS_", 4 * test::kWaitMs));
 
   // The error page's own process dies too: it still names the page that died.
-  // Page processes are the engine's zygotes' children, which keep their zygote's command line.
-  const std::vector<test::ChildProcess> helpers = descendantsOf(client_.processId());
-  int killed = 0;
-  for (const test::ChildProcess& helper : helpers) {
-    for (const test::ChildProcess& parent : helpers) {
-      if (parent.pid == helper.parent && parent.commandLine.contains("--type=zygote")) {
-        ASSERT_EQ(::kill(static_cast<pid_t>(helper.pid), SIGKILL), 0);
-        ++killed;
-      }
-    }
-  }
-  ASSERT_GT(killed, 0) << "no page process found";
-  ASSERT_TRUE(waitUntil([&] {
-    return desktop_.title(window).startsWith(QLatin1String("RENDER_PROCESS_KILLED"));
-  })) << "the window's title stayed " << desktop_.title(window).toStdString();
-  ASSERT_TRUE(waitUntil([&] {
-    return test::shareOf(desktop_.screenshot(window, home_ + "/dead.png"),
-                         qRgb(0xc0, 0xff, 0xee)) > 0.5;
-  }, 30000)) << "the error page is not shown";
+  ASSERT_GT(killPageProcesses(), 0) << "no page process found";
+  ASSERT_NO_FATAL_FAILURE(expectErrorPage(window, "RENDER_PROCESS_KILLED"));
 
   // The error page's link loads the page again in a new page process.
   ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
                                 QString::number(frame.center().y()), "click", "1"}));
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Fed Page")));
   EXPECT_EQ(server_.requestedPaths().count(QStringLiteral("/hungry")), 2);
+}
+
+TEST_F(PageFailures, TheErrorPageOfADeadPageTakesNoPlaceInTheHistory) {
+  packErrorPage();
+  startClient();
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+  const QString home = server_.url("/home").toString();
+  const auto killShownPage = [&] {
+    ASSERT_TRUE(waitForTitle(window, QStringLiteral("Home Page")));
+    const int loads = requestsOf("/home");
+    ASSERT_GT(killPageProcesses(), 0) << "no page process found";
+    ASSERT_NO_FATAL_FAILURE(expectErrorPage(window, "RENDER_PROCESS_KILLED"));
+    EXPECT_EQ(addressFieldText(window), home);
+    // Shown without loading the dead page again.
+    EXPECT_EQ(requestsOf("/home"), loads);
+  };
+
+  // Back from the error page goes where Back from the dead page would have gone.
+  ASSERT_TRUE(typeAddress(window, home));
+  ASSERT_NO_FATAL_FAILURE(killShownPage());
+  ASSERT_TRUE(clickAt(window, kBackButton));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")))
+      << "Back from the error page showed " << desktop_.title(window).toStdString();
+
+  // Forward comes to the dead page's place; a page loaded on from its error page comes back to
+  // that place and then to the page before it.
+  ASSERT_TRUE(clickAt(window, kForwardButton));
+  ASSERT_NO_FATAL_FAILURE(killShownPage());
+  ASSERT_TRUE(typeAddress(window, server_.url("/other").toString()));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Other Page")));
+  ASSERT_TRUE(clickAt(window, kBackButton));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Home Page")))
+      << "Back to the dead page's place showed " << desktop_.title(window).toStdString();
+  ASSERT_TRUE(clickAt(window, kBackButton));
+  EXPECT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 }
 
 TEST_F(PageFailures, ATabAlertingInALoopClosesWithItsButtonAndTheBrowserGoesOn) {
