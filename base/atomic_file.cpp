@@ -80,7 +80,7 @@ std::string saveTarget(const std::string& path) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& requestedPath, const std::string& content,
-                         std::string* problem) {
+                         std::string* problem, std::string* reason) {
   const std::string path = saveTarget(requestedPath);
   std::string failedStep;
   int error = 0;
@@ -116,8 +116,11 @@ bool WriteFileAtomically(const std::string& requestedPath, const std::string& co
       return true;
     ::unlink(temporary.c_str());
   }
+  const std::string why = std::strerror(error);
   if (problem)
-    *problem = failedStep + path + ": " + std::strerror(error);
+    *problem = failedStep + path + ": " + why;
+  if (reason)
+    *reason = why;
   return false;
 }
 

@@ -7,6 +7,8 @@ if(NOT PANORA_FUZZ)
                WebEngineCore WebEngineWidgets WebChannel Test)
   pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
   pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+  # minizip reads with zlib, which a static copy of the platform layer names itself.
+  find_package(ZLIB REQUIRED)
   # IDNA and the confusable checks for the host names the window shows.
   pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
   find_package(X11 REQUIRED)

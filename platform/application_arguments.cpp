@@ -2,7 +2,7 @@
 
 #include "platform/cef_main_args.h"
 #include "platform/cef_settings.h"
-#include "platform/framework_state.h"
+#include "platform/framework/framework_state.h"
 
 namespace vesk {
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vesk_export.h"
+
 struct CefMainArgs;
 struct CefSettings;
 
@@ -17,7 +19,7 @@ std::vector<std::string> EngineSwitches(const CefSettings& settings);
 // there, never from a text it would split. The program's own arguments followed by
 // EngineSwitches(settings). Make it after the framework has its switches and locale, and keep it
 // as long as the application object, which refers to it.
-class ApplicationArguments {
+class VESK_EXPORT ApplicationArguments {
  public:
   ApplicationArguments(const CefMainArgs& args, const CefSettings& settings);
   ApplicationArguments(const ApplicationArguments&) = delete;

@@ -18,6 +18,7 @@ namespace vesk {
 void BrowserDelegate::OnBrowserCreated(scoped_refptr<CefBrowser>) {}
 void BrowserDelegate::OnBrowserClosing(scoped_refptr<CefBrowser>) {}
 void BrowserDelegate::OnBrowserCloseRefused(scoped_refptr<CefBrowser>) {}
+bool BrowserDelegate::OnPageCloseBlocked(scoped_refptr<CefBrowser>) { return false; }
 void BrowserDelegate::OnBrowserClosed(scoped_refptr<CefBrowser>) {}
 void BrowserDelegate::OnLoadStart(scoped_refptr<CefBrowser>, scoped_refptr<CefFrame>,
                                   cef_transition_type_t) {}

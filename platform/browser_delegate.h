@@ -10,6 +10,7 @@
 #include "platform/cef_request.h"
 #include "platform/cef_string.h"
 #include "platform/cef_types.h"
+#include "platform/vesk_export.h"
 
 class CefBeforeDownloadCallback;
 class CefBrowser;
@@ -30,7 +31,7 @@ namespace vesk {
 // program's own call that caused them. Texts the engine produced come as CefString, texts of
 // the framework (addresses, titles) as std::wstring. The default bodies do nothing and give
 // the answers that leave the engine's own behaviour.
-class BrowserDelegate {
+class VESK_EXPORT BrowserDelegate {
  public:
   // A page made by QuvBrowserHost::NewPage exists (reported after NewPage has returned).
   virtual void OnBrowserCreated(scoped_refptr<CefBrowser> browser);
@@ -39,6 +40,9 @@ class BrowserDelegate {
   // A close asked for without force (CefBrowserHost::CloseBrowser) was refused: the user chose
   // to stay on the page.
   virtual void OnBrowserCloseRefused(scoped_refptr<CefBrowser> browser);
+  // The page's own script asks to close it (window.close()): true keeps it open; it closes
+  // otherwise (the default).
+  virtual bool OnPageCloseBlocked(scoped_refptr<CefBrowser> browser);
   // The page is gone; its id is unknown to the host from now on.
   virtual void OnBrowserClosed(scoped_refptr<CefBrowser> browser);
   // A navigation of `frame` began; TT_LINK (0) when the user followed a link.

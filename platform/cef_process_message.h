@@ -4,11 +4,12 @@
 #include "platform/cef_base_ref_counted.h"
 #include "platform/cef_ref_ptr.h"
 #include "platform/cef_string.h"
+#include "platform/vesk_export.h"
 
 class CefListValue;
 
 // A named message with arguments, sent between the browser side and the page side.
-class CefProcessMessage : public virtual CefBaseRefCounted {
+class VESK_EXPORT CefProcessMessage : public virtual CefBaseRefCounted {
  public:
   static CefRefPtr<CefProcessMessage> Create(const CefString& name);
 

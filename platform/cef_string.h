@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/vesk_export.h"
+
 // The engine's text: UTF-16. Narrow text is taken and given as UTF-8, wide text as code points.
 // Invalid input sequences become U+FFFD.
-class CefString {
+class VESK_EXPORT CefString {
  public:
   CefString() = default;
   CefString(const char* utf8);

@@ -3,13 +3,14 @@
 
 #include "platform/cef_base_ref_counted.h"
 #include "platform/cef_ref_ptr.h"
+#include "platform/vesk_export.h"
 
 class CefBrowser;
 class CefFrame;
 class CefV8Value;
 
 // The script context of one frame's document.
-class CefV8Context : public virtual CefBaseRefCounted {
+class VESK_EXPORT CefV8Context : public virtual CefBaseRefCounted {
  public:
   // The context of the native call being served now, or null outside one.
   static CefRefPtr<CefV8Context> GetCurrentContext();

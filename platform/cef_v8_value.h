@@ -8,6 +8,7 @@
 #include "platform/cef_ref_ptr.h"
 #include "platform/cef_string.h"
 #include "platform/cef_types.h"
+#include "platform/vesk_export.h"
 
 class CefV8Context;
 class CefV8Value;
@@ -15,7 +16,7 @@ class CefV8Value;
 using CefV8ValueList = std::vector<CefRefPtr<CefV8Value>>;
 
 // A JavaScript value of a page.
-class CefV8Value : public virtual CefBaseRefCounted {
+class VESK_EXPORT CefV8Value : public virtual CefBaseRefCounted {
  public:
   static CefRefPtr<CefV8Value> CreateUndefined();
   static CefRefPtr<CefV8Value> CreateNull();

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "platform/vesk_export.h"
+
 namespace vesk {
 
 // The entries of a page's own context menu.
@@ -36,7 +38,7 @@ enum class PageMenuEntry {
 
 // The texts every page's context menu shows from its next opening on, in the program's language.
 // An entry without a text keeps the engine's own, which is English.
-void SetPageMenuTexts(const std::map<PageMenuEntry, std::wstring>& texts);
+VESK_EXPORT void SetPageMenuTexts(const std::map<PageMenuEntry, std::wstring>& texts);
 
 }  // namespace vesk
 

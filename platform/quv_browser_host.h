@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/cef_ref_ptr.h"
+#include "platform/vesk_export.h"
 
 class CefBrowser;
 class CefClearCacheCallback;
@@ -17,7 +18,7 @@ class QuvBrowserHostPrivate;
 
 // Makes and drives the engine's pages; one per process, after CefInitialize. A page id is the
 // page's CefBrowser identifier. Operations on an unknown id do nothing.
-class QuvBrowserHost {
+class VESK_EXPORT QuvBrowserHost {
  public:
   // `delegate` receives every page's events and must outlive the host.
   explicit QuvBrowserHost(BrowserDelegate* delegate);

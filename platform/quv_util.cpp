@@ -2,7 +2,7 @@
 
 #include <QStandardPaths>
 
-#include "platform/framework_state.h"
+#include "platform/framework/framework_state.h"
 
 namespace vesk {
 

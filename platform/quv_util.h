@@ -6,6 +6,7 @@
 
 #include "platform/cef_ref_ptr.h"
 #include "platform/cef_types.h"
+#include "platform/vesk_export.h"
 
 class CefBrowser;
 class CefFrame;
@@ -15,7 +16,7 @@ namespace vesk {
 
 // The program's settings and hooks for the framework. Everything but the page-side message
 // hook is set before CefInitialize.
-class QuvUtil {
+class VESK_EXPORT QuvUtil {
  public:
   using RenderProcessMessageReceived =
       std::function<bool(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, cef_process_id_t,

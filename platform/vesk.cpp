@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "platform/framework_state.h"
-#include "platform/vesk_app.h"
+#include "platform/framework/framework_state.h"
+#include "platform/framework/vesk_app.h"
 
 namespace vesk {
 

@@ -18,13 +18,13 @@ status=0
 # Every test runs once here too: the tests wait for what they expect with deadlines that the
 # instrumented program meets, so a failure is a finding or a fault, never a second chance.
 CC=clang CXX=clang++ cmake -S "$root" -B "$asan_build" -G Ninja -DPANORA_SANITIZE=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANORA_WERROR="${PANORA_WERROR:-OFF}" >/dev/null
 cmake --build "$asan_build" -j "$(nproc)"
 (cd "$asan_build" && bash "$root/scripts/with_display.sh" \
    ctest -j "$(nproc)" --output-on-failure --timeout 900) || status=$?
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DPANORA_FUZZ=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPANORA_WERROR="${PANORA_WERROR:-OFF}" >/dev/null
 cmake --build "$fuzz_build" -j "$(nproc)"
 fuzzers=("$fuzz_build"/fuzzers/*)
 passed=0 failed=0

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "applications/client/client/gmssl_tool.h"
+#include "applications/client/client/site_list/gmssl_tool.h"
 #include "base/deployment_settings.h"
 
 namespace {

@@ -255,6 +255,20 @@ TEST_F(BuiltInPagesTest, DownloadsPageListsRecordsAndRunningDownloads) {
   EXPECT_EQ(calls["deleteDownloadFile"][0],
             (std::vector<std::string>{"string:/dl/a.txt", "string:1"}));
   EXPECT_TRUE(waitFor("document.querySelectorAll('.download').length", 2));
+
+  // The note on a list the browser could not save stays until a save succeeds.
+  const QString note = QStringLiteral(
+      "(function () { var note = document.getElementById('download_list_not_saved');"
+      " return note.hidden ? '' : note.textContent; })()");
+  evaluate(callIfDefined("DownloadListSaved",
+                         R"({"saved": false, "reason": "No space left on device"})"));
+  EXPECT_TRUE(waitFor(note, QString::fromUtf8("無法儲存下載列表：No space left on device")));
+  evaluate(callIfDefined("DownloadUpdated",
+                         downloadJson(10, "next.iso", "/dl/next.iso", false, "resume")));
+  EXPECT_TRUE(waitFor("document.querySelectorAll('.download').length", 3));
+  EXPECT_EQ(evaluate(note).toString(), QString::fromUtf8("無法儲存下載列表：No space left on device"));
+  evaluate(callIfDefined("DownloadListSaved", R"({"saved": true, "reason": ""})"));
+  EXPECT_TRUE(waitFor(note, QString()));
 }
 
 }  // namespace

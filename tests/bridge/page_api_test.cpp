@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/client/v8_handler_ex.h"
+#include "applications/client/client/page_calls/v8_handler_ex.h"
 #include "platform/cef_list_value.h"
 #include "platform/cef_process_message.h"
 #include "platform/cef_v8_extension.h"

@@ -4,17 +4,17 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
-#include "applications/client/client/v8_handler_ex.h"
+#include "applications/client/client/page_calls/v8_handler_ex.h"
 #include "platform/cef_app.h"
 #include "platform/cef_main_args.h"
 #include "platform/cef_process.h"
-#include "platform/framework_state.h"
-#include "platform/qtwebengine/address_mapping.h"
-#include "platform/qtwebengine/engine_page.h"
-#include "platform/qtwebengine/page_client.h"
-#include "platform/qtwebengine/process_message_router.h"
-#include "platform/qtwebengine/dialog_relay.h"
-#include "platform/qtwebengine/script_bridge.h"
+#include "platform/framework/framework_state.h"
+#include "platform/qtwebengine/archive_scheme/address_mapping.h"
+#include "platform/qtwebengine/pages/engine_page.h"
+#include "platform/qtwebengine/pages/page_client.h"
+#include "platform/qtwebengine/scripting/process_message_router.h"
+#include "platform/qtwebengine/dialogs/dialog_relay.h"
+#include "platform/qtwebengine/scripting/script_bridge.h"
 #include "tests/support/test_environment.h"
 
 // The program's process entry registers the internal schemes with their real flags.

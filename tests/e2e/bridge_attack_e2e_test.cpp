@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/downloads/download_record.h"
 // Last: it brings Xlib.
 #include "tests/e2e/client_fixture.h"
 

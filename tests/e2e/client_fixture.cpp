@@ -1,9 +1,7 @@
 // Qt first: the fixture's header brings Xlib, whose macros clash with Qt's names.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTcpServer>
-#include <QThread>
 
 #include <cstdio>
 
@@ -16,16 +14,6 @@ QByteArray page(const char* title, const char* colour) {
   return QByteArray("<html><head><title>") + title +
          "</title></head><body style=\"margin:0;background:" + colour +
          "\"><h1>" + title + "</h1></body></html>";
-}
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QThread::msleep(50);
-  }
-  return true;
 }
 
 std::vector<ChildProcess> descendantsOf(qint64 root) {
@@ -281,6 +269,20 @@ void ClientFixture::installProgram() {
     else
       deployment.write(line + "\n");
   }
+}
+
+void ClientFixture::setStartAddress(const QString& address) {
+  QFile deployment(app_ + "/deployment.ini");
+  ASSERT_TRUE(deployment.open(QIODevice::ReadOnly));
+  QByteArray text;
+  for (const QByteArray& line : deployment.readAll().split('\n')) {
+    if (!line.isEmpty())
+      text += (line.startsWith("portal_start_url=") ? "portal_start_url=" + address.toUtf8()
+                                                    : line) + "\n";
+  }
+  deployment.close();
+  ASSERT_TRUE(deployment.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  deployment.write(text);
 }
 
 void ClientFixture::writeUserSettings(const QString& language) {

@@ -23,6 +23,7 @@
 #include "tests/support/colour_share.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait.h"
 
 // Last: Xlib's macros clash with Qt's names.
 #include <X11/Xatom.h>
@@ -30,7 +31,6 @@
 
 namespace test {
 
-inline constexpr int kWaitMs = 90000;
 // The left end of the first tab and a tab's width, from the tab bar's style sheet and layout, and
 // the address field's middle, below the title bar.
 inline constexpr int kFirstTabLeft = 4;
@@ -39,9 +39,6 @@ inline constexpr int kAddressFieldY = 58;
 
 // A page with `title` as its title and heading on a `colour` background.
 QByteArray page(const char* title, const char* colour);
-
-// Polls until `condition` holds; the program and the X server run in other processes.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs);
 
 // A process below another one: its parent, executable and command line (arguments separated by
 // NUL bytes).
@@ -104,6 +101,8 @@ class ClientFixture : public ::testing::Test {
   // program writes), with this test's deployment.
   void installProgram();
   void writeUserSettings(const QString& language = QStringLiteral("en-US"));
+  // Makes `address` the first page of the program started next.
+  void setStartAddress(const QString& address);
   // Read from the file itself: the program writes it from another process.
   QString storedTheme() const;
 

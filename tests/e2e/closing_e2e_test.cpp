@@ -33,6 +33,11 @@ class ClosingEndToEnd : public test::ClientFixture {
     large.chunkSize = 64 * 1024;
     large.chunkDelayMs = 120;
     server_.route("/large.bin", large);
+    // A page that closes itself when clicked anywhere.
+    server_.route("/closer", QByteArray(
+        "<html><head><title>Closer</title></head><body style='margin:0;background:#ddffdd'>"
+        "<button style='width:100%;height:100vh' onclick='window.close()'>Close</button>"
+        "</body></html>"));
     ClientFixture::SetUp();
     // The program's windows come and go between a listing and the questions about them.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -65,6 +70,22 @@ class ClosingEndToEnd : public test::ClientFixture {
     std::vector<Window> others = clientWindows();
     others.erase(std::remove(others.begin(), others.end(), window), others.end());
     return others;
+  }
+
+  // Starts a large download from `window` and accepts the save dialog; false when it did not
+  // start.
+  bool startLargeDownload(Window window) {
+    QDir().mkpath(home_ + "/Downloads");
+    if (!typeAddress(window, server_.url("/large.bin").toString())) return false;
+    const Window save = windowTitled(QStringLiteral("File Save"));
+    return save != 0 && answer(save, "Return") &&
+           waitUntil([&] { return dialogsBeside(window).empty(); }, 30000) &&
+           waitUntil([&] { return downloadedBytes() > 0; });
+  }
+
+  // The size of the download's file in ~/Downloads.
+  qint64 downloadedBytes() const {
+    return QDir(home_ + "/Downloads").entryInfoList(QDir::Files | QDir::Hidden).value(0).size();
   }
 
   // The dialog that stands beside `window` once there is one, or 0.
@@ -141,19 +162,11 @@ TEST_F(ClosingEndToEnd, AWindowWithADraftAsksAndStayKeepsTheWindow) {
 }
 
 TEST_F(ClosingEndToEnd, TheLastTabClosingWithADownloadRunningAsksAndDontQuitKeepsBoth) {
-  QDir().mkpath(home_ + "/Downloads");
   startClient();
   const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
-  ASSERT_TRUE(typeAddress(window, server_.url("/large.bin").toString()));
-  const Window save = windowTitled(QStringLiteral("File Save"));
-  ASSERT_NE(save, 0u) << "no save dialog";
-  ASSERT_TRUE(answer(save, "Return"));
-  ASSERT_TRUE(waitUntil([&] { return dialogsBeside(window).empty(); }, 30000));
-  ASSERT_TRUE(waitUntil([&] {
-    return QDir(home_ + "/Downloads").entryList(QDir::Files | QDir::Hidden).size() > 0;
-  })) << "the download never started";
+  ASSERT_TRUE(startLargeDownload(window)) << "the download never started";
 
   ASSERT_TRUE(click(closeButton(window, 0)));
   const Window question = waitForDialog(window);
@@ -166,12 +179,35 @@ TEST_F(ClosingEndToEnd, TheLastTabClosingWithADownloadRunningAsksAndDontQuitKeep
   const std::vector<Window> windows = clientWindows();
   EXPECT_NE(std::find(windows.begin(), windows.end(), window), windows.end());
   // The download goes on.
-  const qint64 before = QDir(home_ + "/Downloads").entryInfoList(QDir::Files | QDir::Hidden)
-                            .value(0).size();
-  EXPECT_TRUE(waitUntil([&] {
-    return QDir(home_ + "/Downloads").entryInfoList(QDir::Files | QDir::Hidden).value(0).size() >
-           before;
-  }, 30000));
+  const qint64 before = downloadedBytes();
+  EXPECT_TRUE(waitUntil([&] { return downloadedBytes() > before; }, 30000));
+}
+
+// The page itself (window.close()) as the last tab of the last window, while a download runs:
+// asked as any other way out, and every time; "Don't quit" keeps the page and the download.
+TEST_F(ClosingEndToEnd, ALastPageClosingItselfWithADownloadRunningAsksAndDontQuitKeepsBoth) {
+  setStartAddress(server_.url("/closer").toString());
+  startClient();
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u);
+  // The page's only history entry, so the engine lets its script close it.
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Closer")));
+  ASSERT_TRUE(startLargeDownload(window)) << "the download never started";
+  const QPoint inPage = desktop_.geometry(window).center() + QPoint(0, 100);
+
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(click(inPage));
+    const Window question = waitForDialog(window);
+    ASSERT_NE(question, 0u) << "the page closed without asking: " << clientLog().toStdString();
+    desktop_.screenshot(DefaultRootWindow(desktop_.display()), home_ + "/self-close-question.png");
+    ASSERT_TRUE(answer(question, "Escape"));
+    ASSERT_TRUE(waitUntil([&] { return dialogsBeside(window).empty(); }, 10000));
+    EXPECT_EQ(client_.state(), QProcess::Running);
+    EXPECT_EQ(desktop_.title(window), QStringLiteral("Closer"));
+    const qint64 before = downloadedBytes();
+    EXPECT_TRUE(waitUntil([&] { return downloadedBytes() > before; }, 30000));
+  }
 }
 
 }  // namespace

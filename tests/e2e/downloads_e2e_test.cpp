@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/downloads/download_record.h"
 #include "tests/e2e/client_fixture.h"
 #include "tests/support/served_files.h"
 
@@ -81,18 +81,7 @@ class DownloadsEndToEnd : public test::ClientFixture {
   }
 
   void startOn(const QString& startAddress) {
-    QFile deployment(app_ + "/deployment.ini");
-    ASSERT_TRUE(deployment.open(QIODevice::ReadOnly));
-    QByteArray text;
-    for (const QByteArray& line : deployment.readAll().split('\n')) {
-      if (!line.isEmpty())
-        text += (line.startsWith("portal_start_url=") ? "portal_start_url=" + startAddress.toUtf8()
-                                                      : line) + "\n";
-    }
-    deployment.close();
-    ASSERT_TRUE(deployment.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    deployment.write(text);
-    deployment.close();
+    setStartAddress(startAddress);
     startClient();
     ASSERT_TRUE(waitUntil([&] {
       const std::vector<Window> windows = clientWindows();
@@ -123,6 +112,18 @@ class DownloadsEndToEnd : public test::ClientFixture {
            desktop_.xdotool({"key", "ctrl+a"}) &&
            desktop_.xdotool({"type", "--delay", "20", address}) &&
            desktop_.xdotool({"key", "Return"});
+  }
+
+  // Types the settings index page's address and waits until its document is whole, so a script
+  // run in it finds its body. The page's engine address changes before its document does: the
+  // document's own address tells which one answered.
+  bool openIndexPage() {
+    return typeAddress(QStringLiteral("chrome://settings/index")) && waitUntil([&] {
+      return evaluateInPage("settings/index",
+                            "location.href.indexOf('settings/index') >= 0 &&"
+                            " document.readyState === 'complete'")
+          .toBool();
+    });
   }
 
   // Starts a download by address and accepts the save dialog's proposal.
@@ -177,22 +178,19 @@ TEST_F(DownloadsEndToEnd, PageListsEarlierRecordsHoweverItIsOpened) {
   EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened as the start address";
 
   // A link of another built-in page.
-  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
-  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(openIndexPage());
   ASSERT_TRUE(evaluateInPage("settings/index",
                              "var link = document.createElement('a'); link.href = 'downloads';"
                              "document.body.appendChild(link); link.click(); true")
                   .toBool());
   EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by a link";
 
-  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
-  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(openIndexPage());
   ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/downloads")));
   EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by its typed address";
 
   // The tool bar's downloads button, left of the theme button.
-  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
-  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(openIndexPage());
   ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame_.right() - 82),
                                 QString::number(frame_.top() + 58), "click", "1"}));
   EXPECT_EQ(waitForList(kEarlierRuns), kEarlierRuns) << "opened by the tool bar button";
@@ -214,8 +212,7 @@ TEST_F(DownloadsEndToEnd, PausedDownloadShowsPausedOnThePageOpenedAgain) {
       << evaluate(runningDetails).toString().toStdString();
 
   // The page opened again shows the download, still paused.
-  ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/index")));
-  ASSERT_TRUE(waitUntil([&] { return evaluate("1").isUndefined(); }));
+  ASSERT_TRUE(openIndexPage());
   ASSERT_TRUE(typeAddress(QStringLiteral("chrome://settings/downloads")));
   QString shown;
   EXPECT_TRUE(waitUntil([&] {
@@ -375,6 +372,39 @@ TEST_F(DownloadsEndToEnd, TheNextStartRemovesWhatAKillDuringTheSaveQuestionLeft)
                                  "while asking"),
             1)
       << clientOutput().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The record cannot be replaced while a directory stands in its place: the open downloads page
+// says so with the system's reason, and a later save that succeeds takes the note away.
+TEST_F(DownloadsEndToEnd, TheDownloadsPageSaysWhileTheRecordCannotBeSaved) {
+  startOn(QStringLiteral("chrome://settings/downloads"));
+  ASSERT_TRUE(waitUntil([&] { return evaluate("document.readyState") == "complete"; }));
+  const QString recordFile = home_ + "/downloaded.dat";
+  ASSERT_TRUE(QDir().mkdir(recordFile));
+  const QString note = QStringLiteral(
+      "(function () { var note = document.getElementById('download_list_not_saved');"
+      " return note && !note.hidden ? note.textContent : ''; })()");
+
+  ASSERT_TRUE(download(QStringLiteral("/small.bin")));
+  QString shown;
+  EXPECT_TRUE(waitUntil([&] {
+    shown = evaluate(note).toString();
+    return !shown.isEmpty();
+  }, 60000)) << "the page says nothing";
+  EXPECT_EQ(shown.toStdString(), "The list of downloads could not be saved: Is a directory");
+  desktop_.screenshot(window_, home_ + "/record-not-saved.png");
+  EXPECT_EQ(waitForList("small.bin"), "small.bin");
+
+  ASSERT_TRUE(QDir().rmdir(recordFile));
+  ASSERT_TRUE(download(QStringLiteral("/other.bin")));
+  EXPECT_EQ(waitForList("other.bin,small.bin"), "other.bin,small.bin");
+  EXPECT_TRUE(waitUntil([&] { return evaluate(note).toString().isEmpty(); }, 30000))
+      << evaluate(note).toString().toStdString();
+  EXPECT_EQ(download_record::ReadRecordFile(recordFile.toStdString()).records.size(), 2u);
 }
 
 }  // namespace

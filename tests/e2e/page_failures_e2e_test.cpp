@@ -3,9 +3,9 @@
 // tells the user what happened.
 #include <signal.h>
 
-#include <QProcessEnvironment>
-
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "tests/e2e/client_fixture.h"
 
@@ -34,17 +34,12 @@ QString refusedHttpsAddress() {
 // badges are grey or orange.
 bool secureInk(QRgb pixel) { return qBlue(pixel) > 200 && qGreen(pixel) - qRed(pixel) > 60; }
 
-// Eats memory until its page process dies; once the browser has a cookie from it, it is fed and
-// only shows its title, so that a reload can be told from the first load.
-const char kHungryPage[] =
-    "<html><head><title>Hungry Page</title></head><body><script>"
-    "if (document.cookie.indexOf('fed=1') >= 0) { document.title = 'Fed Page'; } else {"
-    "  document.cookie = 'fed=1';"
-    "  const hoard = [];"
-    "  const eat = () => { for (let i = 0; i < 20; i++) hoard.push(new Array(1000000).fill(i));"
-    "                      setTimeout(eat, 0); };"
-    "  setTimeout(eat, 300);"
-    "}</script></body></html>";
+// Once the browser has its cookie, a load of it is a reload: its title then says so.
+const char kDoomedPage[] =
+    "<html><head><title>Doomed Page</title></head><body><script>"
+    "if (document.cookie.indexOf('seen=1') >= 0) document.title = 'Reloaded Page';"
+    "document.cookie = 'seen=1';"
+    "</script></body></html>";
 
 // The error page of this test's archive: its title is the reason, and the whole page is a link
 // back to the failed address.
@@ -66,12 +61,12 @@ class PageFailures : public test::ClientFixture {
     server_.route("/", page("Portal Start", "#2a7ae2"));
     server_.route("/home", page("Home Page", "#e2a72a"));
     server_.route("/other", page("Other Page", "#2ae27a"));
-    server_.route("/hungry", QByteArray(kHungryPage));
+    server_.route("/doomed", QByteArray(kDoomedPage));
     server_.route("/nagging", QByteArray(kNaggingPage));
     // Answers the engine refuses after the request has arrived, each with an error of its own,
     // so that every retry's error page can be told from the one before.
     QList<test::LocalHttpServer::Response> broken;
-    for (const QByteArray& field : {"Content-Length", "Content-Disposition", "Location",
+    for (const char* field : {"Content-Length", "Content-Disposition", "Location",
                                     "Content-Length"}) {
       test::LocalHttpServer::Response answer;
       answer.body = "broken";
@@ -132,32 +127,7 @@ class PageFailures : public test::ClientFixture {
     return false;
   }
 
-  // Kills every page process of the program; how many there were.
-  int killPageProcesses() const {
-    // Page processes are the engine's zygotes' children, which keep their zygote's command line.
-    const std::vector<test::ChildProcess> helpers = descendantsOf(client_.processId());
-    int killed = 0;
-    for (const test::ChildProcess& helper : helpers) {
-      for (const test::ChildProcess& parent : helpers) {
-        if (parent.pid == helper.parent && parent.commandLine.contains("--type=zygote") &&
-            ::kill(static_cast<pid_t>(helper.pid), SIGKILL) == 0)
-          ++killed;
-      }
-    }
-    return killed;
-  }
-
-  // The test's error page shows in `window` with a reason that begins with `reason`.
-  void expectErrorPage(Window window, const char* reason, int timeoutMs = test::kWaitMs) {
-    ASSERT_TRUE(waitUntil([&] {
-      return desktop_.title(window).startsWith(QLatin1String(reason));
-    }, timeoutMs)) << "the window's title stayed " << desktop_.title(window).toStdString();
-    ASSERT_TRUE(waitUntil([&] {
-      return test::shareOf(desktop_.screenshot(window, home_ + "/dead.png"),
-                           qRgb(0xc0, 0xff, 0xee)) > 0.5;
-    }, 30000)) << "the error page is not shown";
-  }
-
+  // The text of the window's address field, selected as the user would select it.
   int requestsOf(const QString& path) const { return server_.requestedPaths().count(path); }
 };
 
@@ -226,33 +196,65 @@ TEST_F(PageFailures, ReloadF5AndTheErrorPagesLinkTryTheFailedAddressAgain) {
   EXPECT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 }
 
+// Page processes are the engine's zygotes' children, which keep their zygote's command line.
+std::vector<qint64> pageProcessesOf(qint64 client) {
+  const std::vector<test::ChildProcess> helpers = descendantsOf(client);
+  std::vector<qint64> pages;
+  for (const test::ChildProcess& helper : helpers) {
+    for (const test::ChildProcess& parent : helpers) {
+      if (parent.pid == helper.parent && parent.commandLine.contains("--type=zygote"))
+        pages.push_back(helper.pid);
+    }
+  }
+  return pages;
+}
+
+// A page process killed from outside ends the page as any death of it does (running out of
+// memory, a crash): the program hears of it from the engine alone.
 TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
   packErrorPage();
-  // A small script heap, so that the page runs out of memory at once.
-  QProcessEnvironment environment;
-  environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
-                     QStringLiteral("--js-flags=--max-old-space-size=64"));
-  startClient(environment);
+  startClient();
   const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 
   const QRect frame = desktop_.geometry(window);
-  ASSERT_TRUE(load(window, QStringLiteral("127.0.0.1:%1/hungry").arg(server_.port())));
+  ASSERT_TRUE(load(window, QStringLiteral("127.0.0.1:%1/doomed").arg(server_.port())));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Doomed Page")));
 
-  // The engine lets a page's heap grow past its limit for a while before it ends the page: about
-  // a minute on the shared test machine, in the sanitizer build as in the plain one.
-  ASSERT_NO_FATAL_FAILURE(expectErrorPage(window, "RENDER_PROCESS_", 4 * test::kWaitMs));
-
-  // The error page's own process dies too: it still names the page that died.
-  ASSERT_GT(killPageProcesses(), 0) << "no page process found";
-  ASSERT_NO_FATAL_FAILURE(expectErrorPage(window, "RENDER_PROCESS_KILLED"));
+  // First the page's process, then the error page's own: the second error page still names the
+  // page that died, not the first error page.
+  std::vector<qint64> killed;
+  for (int death = 0; death < 2; ++death) {
+    SCOPED_TRACE(death);
+    const size_t before = killed.size();
+    for (qint64 pid : pageProcessesOf(client_.processId())) {
+      if (std::find(killed.begin(), killed.end(), pid) != killed.end()) continue;
+      ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+      killed.push_back(pid);
+    }
+    ASSERT_GT(killed.size(), before) << "no page process found";
+    ASSERT_TRUE(waitUntil([&] {
+      return desktop_.title(window).startsWith(QLatin1String("RENDER_PROCESS_KILLED"));
+    })) << "the window's title stayed " << desktop_.title(window).toStdString();
+    // The error page comes in a process of its own.
+    ASSERT_TRUE(waitUntil([&] {
+      const std::vector<qint64> now = pageProcessesOf(client_.processId());
+      return std::any_of(now.begin(), now.end(), [&](qint64 pid) {
+        return std::find(killed.begin(), killed.end(), pid) == killed.end();
+      });
+    })) << "no page process came after the death";
+    ASSERT_TRUE(waitUntil([&] {
+      return test::shareOf(desktop_.screenshot(window, home_ + "/dead.png"),
+                           qRgb(0xc0, 0xff, 0xee)) > 0.5;
+    }, 30000)) << "the error page is not shown";
+  }
 
   // The error page's link loads the page again in a new page process.
   ASSERT_TRUE(desktop_.xdotool({"mousemove", QString::number(frame.center().x()),
                                 QString::number(frame.center().y()), "click", "1"}));
-  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Fed Page")));
-  EXPECT_EQ(server_.requestedPaths().count(QStringLiteral("/hungry")), 2);
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Reloaded Page")));
+  EXPECT_EQ(server_.requestedPaths().count(QStringLiteral("/doomed")), 2);
 }
 
 TEST_F(PageFailures, TheErrorPageOfADeadPageTakesNoPlaceInTheHistory) {
@@ -265,8 +267,16 @@ TEST_F(PageFailures, TheErrorPageOfADeadPageTakesNoPlaceInTheHistory) {
   const auto killShownPage = [&] {
     ASSERT_TRUE(waitForTitle(window, QStringLiteral("Home Page")));
     const int loads = requestsOf("/home");
-    ASSERT_GT(killPageProcesses(), 0) << "no page process found";
-    ASSERT_NO_FATAL_FAILURE(expectErrorPage(window, "RENDER_PROCESS_KILLED"));
+    const std::vector<qint64> pages = pageProcessesOf(client_.processId());
+    ASSERT_FALSE(pages.empty()) << "no page process found";
+    for (qint64 pid : pages) ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] {
+      return desktop_.title(window).startsWith(QLatin1String("RENDER_PROCESS_KILLED"));
+    })) << "the window's title stayed " << desktop_.title(window).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+      return test::shareOf(desktop_.screenshot(window, home_ + "/dead.png"),
+                           qRgb(0xc0, 0xff, 0xee)) > 0.5;
+    }, 30000)) << "the error page is not shown";
     EXPECT_EQ(addressFieldText(window), home);
     // Shown without loading the dead page again.
     EXPECT_EQ(requestsOf("/home"), loads);

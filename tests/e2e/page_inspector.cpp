@@ -20,17 +20,41 @@ bool readAtLeast(QTcpSocket& socket, QByteArray& buffer, int size) {
   return true;
 }
 
-// The endpoint's list of pages (an HTTP request answered before the connection closes).
+// Reads up to the end of an HTTP answer's header; its length, or -1 when none came.
+int readHeader(QTcpSocket& socket, QByteArray& buffer) {
+  int end = -1;
+  while ((end = buffer.indexOf("\r\n\r\n")) < 0) {
+    if (!socket.waitForReadyRead(kWaitMs)) return -1;
+    buffer += socket.readAll();
+  }
+  return end + 4;
+}
+
+// The Content-Length of an HTTP answer's header; -1 without one.
+int contentLength(const QByteArray& header) {
+  for (const QByteArray& line : header.split('\n')) {
+    const int colon = line.indexOf(':');
+    if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length") {
+      bool ok = false;
+      const int length = line.mid(colon + 1).trimmed().toInt(&ok);
+      return ok ? length : -1;
+    }
+  }
+  return -1;
+}
+
+// The endpoint's list of pages. The endpoint keeps the connection open after its answer, so the
+// answer ends where its Content-Length says.
 QJsonArray targets(quint16 port) {
   QTcpSocket socket;
   socket.connectToHost(QStringLiteral("127.0.0.1"), port);
   if (!socket.waitForConnected(kWaitMs)) return QJsonArray();
-  socket.write("GET /json HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  socket.write("GET /json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   QByteArray reply;
-  while (socket.waitForReadyRead(kWaitMs)) reply += socket.readAll();
-  reply += socket.readAll();
-  const int body = reply.indexOf("\r\n\r\n");
-  return body < 0 ? QJsonArray() : QJsonDocument::fromJson(reply.mid(body + 4)).array();
+  const int header = readHeader(socket, reply);
+  const int length = header < 0 ? -1 : contentLength(reply.left(header));
+  if (length < 0 || !readAtLeast(socket, reply, header + length)) return QJsonArray();
+  return QJsonDocument::fromJson(reply.mid(header, length)).array();
 }
 
 // One client frame of the WebSocket protocol: final, text, masked as clients must.
@@ -93,13 +117,9 @@ QJsonValue PageInspector::evaluate(const QString& address, const QString& expres
                " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                "Sec-WebSocket-Key: cGFub3JhLWluc3BlY3Q=\r\nSec-WebSocket-Version: 13\r\n\r\n");
   QByteArray buffer;
-  int end = -1;
-  while ((end = buffer.indexOf("\r\n\r\n")) < 0) {
-    if (!socket.waitForReadyRead(kWaitMs)) return QJsonValue(QJsonValue::Undefined);
-    buffer += socket.readAll();
-  }
-  if (!buffer.startsWith("HTTP/1.1 101")) return QJsonValue(QJsonValue::Undefined);
-  buffer.remove(0, end + 4);
+  const int header = readHeader(socket, buffer);
+  if (header < 0 || !buffer.startsWith("HTTP/1.1 101")) return QJsonValue(QJsonValue::Undefined);
+  buffer.remove(0, header);
   const QJsonObject request{
       {"id", 1},
       {"method", "Runtime.evaluate"},

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/downloads/download_record.h"
 #include "tests/e2e/page_inspector.h"
 #include "tests/support/served_files.h"
 // Last: it brings Xlib.

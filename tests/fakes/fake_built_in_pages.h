@@ -10,7 +10,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 
-#include "platform/qtwebengine/address_mapping.h"
+#include "platform/qtwebengine/archive_scheme/address_mapping.h"
 
 namespace fakes {
 

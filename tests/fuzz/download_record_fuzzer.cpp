@@ -11,7 +11,7 @@
 
 #include <json/value.h>
 
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/downloads/download_record.h"
 #include "tests/fuzz/scratch_files.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/client/page_call_arguments.h"
+#include "applications/client/client/page_calls/page_call_arguments.h"
 #include "platform/cef_list_value.h"
 
 namespace {

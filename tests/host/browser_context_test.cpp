@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "applications/client/client/browser_context_impl.h"
+#include "applications/client/client/context/browser_context_impl.h"
 #include "platform/cef_clear_cache_callback.h"
 #include "platform/ref_counted_object.h"
 #include "tests/fakes/fake_browser.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/client/client_main.h"
+#include "applications/client/client/startup/client_main.h"
 #include "platform/cef_app.h"
 #include "platform/cef_main_args.h"
 #include "platform/cef_process.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/client/browser_context_impl.h"
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/context/browser_context_impl.h"
+#include "applications/client/client/downloads/download_record.h"
 #include "tests/host/case_directory_test.h"
 #include "tests/host/fake_host.h"
 #include "tests/host/recording_view.h"

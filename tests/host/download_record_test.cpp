@@ -16,9 +16,9 @@
 
 #include <json/value.h>
 
-#include "applications/client/client/download_record.h"
-#include "applications/client/client/download_record_store.h"
-#include "applications/client/client/unfinished_downloads.h"
+#include "applications/client/client/downloads/download_record.h"
+#include "applications/client/client/downloads/download_record_store.h"
+#include "applications/client/client/downloads/unfinished_downloads.h"
 #include "tests/host/case_directory_test.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/client/download_requests.h"
+#include "applications/client/client/downloads/download_requests.h"
 #include "tests/fakes/fake_download_item_callback.h"
 
 namespace {

@@ -12,11 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <json/reader.h>
 #include <json/value.h>
 
-#include "applications/client/client/browser_context_impl.h"
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/context/browser_context_impl.h"
+#include "applications/client/client/downloads/download_record.h"
 #include "platform/cef_list_value.h"
 #include "platform/cef_process_message.h"
 #include "platform/quv_browser_host.h"
@@ -225,6 +228,32 @@ TEST_F(DownloadsTest, StartedDownloadsAreListedAndQuittingWithThemAsks) {
   EXPECT_EQ(view->quitQuestions.size(), 3u);
 }
 
+// A page's own close takes the program along only as the window's last page: only then, and
+// only while downloads run, is the user asked first, and "Don't quit" keeps the page.
+TEST_F(DownloadsTest, APageClosingItselfAsksOnlyAsTheLastPageWithDownloadsRunning) {
+  start();
+  view->savePath = L"/tmp/saved/a.bin";
+  CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+  context->OnBeforeDownload(page, item(9, ""), "a.bin", answer);
+  update(item(9, "/tmp/saved/a.bin"));
+  EXPECT_FALSE(context->OnPageCloseBlocked(page)) << "another page stays in the window";
+  EXPECT_TRUE(view->quitQuestions.empty());
+
+  context->OnBrowserClosed(downloads);
+  EXPECT_TRUE(context->OnPageCloseBlocked(page));
+  EXPECT_EQ(view->quitQuestions, std::vector<int>{1});
+  view->quitAnswer = true;
+  EXPECT_FALSE(context->OnPageCloseBlocked(page));
+  EXPECT_EQ(view->quitQuestions.size(), 2u);
+
+  CefRefPtr<fakes::FakeDownloadItem> done = item(9, "/tmp/saved/a.bin");
+  done->canceled = true;
+  update(done);
+  view->quitAnswer = false;
+  EXPECT_FALSE(context->OnPageCloseBlocked(page)) << "nothing runs that quitting would end";
+  EXPECT_EQ(view->quitQuestions.size(), 2u);
+}
+
 // A downloads page opened while downloads run shows them, a paused one as paused, after the
 // records.
 TEST_F(DownloadsTest, DownloadsPageOpenedLaterShowsRunningDownloadsInTheirState) {
@@ -380,6 +409,33 @@ TEST_F(DownloadsTest, FinishedDownloadClosesItsBlankStarterPage) {
   EXPECT_TRUE(download_record::ReadRecordFile("downloaded.dat").records.empty());
 }
 
+// Closing the blank page of a finished download would end the program when it is the last page:
+// it stays while other downloads run.
+TEST_F(DownloadsTest, ALastBlankStarterPageStaysWhileOtherDownloadsRun) {
+  start();
+  CefRefPtr<fakes::FakeBrowser> blank(new fakes::FakeBrowser(5, 0x500, ""));
+  host->browsers[blank->id] = blank;
+  context->OnBrowserCreated(blank);
+  context->OnBrowserClosed(page);
+  context->OnBrowserClosed(downloads);
+  CefRefPtr<fakes::FakeBeforeDownloadCallback> answer(new fakes::FakeBeforeDownloadCallback);
+  std::vector<CefRefPtr<fakes::FakeDownloadItem>> running;
+  for (uint32_t id : {9u, 10u}) {
+    const std::string path = "/tmp/saved/" + std::to_string(id) + ".bin";
+    view->savePath = std::wstring(path.begin(), path.end());
+    context->OnBeforeDownload(blank, item(id, ""), "a.bin", answer);
+    running.push_back(item(id, path));
+    context->OnDownloadUpdated(blank, running.back(), control);
+  }
+
+  running[0]->complete = true;
+  context->OnDownloadUpdated(blank, running[0], control);
+  EXPECT_TRUE(host->closedPages.empty()) << "the program's last page closed with a download running";
+  running[1]->canceled = true;
+  context->OnDownloadUpdated(blank, running[1], control);
+  EXPECT_EQ(host->closedPages, std::vector<int>{5});
+}
+
 // Each way a download ends: what the downloads pages are sent, whether it is recorded, and that
 // it leaves the unfinished list; a failed one stays on a page opened later, with its kind.
 TEST_F(DownloadsTest, EachEndOfADownloadReachesThePageInItsOwnState) {
@@ -447,6 +503,58 @@ TEST_F(DownloadsTest, EachEndOfADownloadReachesThePageInItsOwnState) {
     std::remove("downloaded.dat");
     std::remove("downloading.list");
   }
+}
+
+// While the record cannot be replaced (a directory stands in its place), the downloads pages are
+// told why, once; a page opened then has the save tried again and is told too, and the first
+// save that succeeds takes the note from every open page.
+TEST_F(DownloadsTest, PagesAreToldWhileTheRecordCannotBeSaved) {
+  start();
+  ASSERT_EQ(mkdir("downloaded.dat", 0700), 0);
+  const auto listSaved = [](const std::vector<fakes::FakeFrame::Script>& scripts) {
+    std::vector<Json::Value> told;
+    for (const auto& script : scripts) {
+      const Json::Value state = callArgument(script, "DownloadListSaved");
+      if (!state.isNull())
+        told.push_back(state);
+    }
+    return told;
+  };
+  const auto complete = [&](uint32_t id, const std::string& path) {
+    CefRefPtr<fakes::FakeDownloadItem> done = item(id, path);
+    done->complete = true;
+    testing::internal::CaptureStderr();
+    update(done);
+    return testing::internal::GetCapturedStderr();
+  };
+
+  EXPECT_NE(complete(9, "/tmp/saved/a.bin").find("was not saved"), std::string::npos);
+  std::vector<Json::Value> told = listSaved(takeScripts());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0]["saved"], false);
+  EXPECT_EQ(told[0]["reason"], "Is a directory");
+  // Still failing for the same reason: nothing new to tell.
+  complete(10, "/tmp/saved/b.bin");
+  EXPECT_TRUE(listSaved(takeScripts()).empty());
+
+  testing::internal::CaptureStderr();
+  context->OnSetAddress(downloads, L"chrome://settings/downloads");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("was not saved"), std::string::npos)
+      << "the save was not tried again";
+  auto scripts = takeScripts();
+  ASSERT_FALSE(scripts.empty());
+  EXPECT_EQ(callArgument(scripts.back(), "DownloadListSaved")["reason"], "Is a directory");
+
+  ASSERT_EQ(rmdir("downloaded.dat"), 0);
+  context->OnSetAddress(downloads, L"chrome://settings/downloads");
+  told = listSaved(takeScripts());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0]["saved"], true);
+  EXPECT_EQ(download_record::ReadRecordFile("downloaded.dat").records.size(), 2u);
+  // Saved from then on: the pages hear nothing more of it.
+  complete(11, "/tmp/saved/c.bin");
+  context->OnSetAddress(downloads, L"chrome://settings/downloads");
+  EXPECT_TRUE(listSaved(takeScripts()).empty());
 }
 
 TEST_F(DownloadsTest, DownloadStartOffTheMainThreadStopsTheProcess) {

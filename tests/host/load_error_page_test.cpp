@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "applications/client/client/load_error_page.h"
+#include "applications/client/client/context/load_error_page.h"
 #include "tests/fakes/fake_frame.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <json/reader.h>
 #include <json/value.h>
 
-#include "applications/client/client/browser_context_impl_private.h"
-#include "applications/client/client/gmssl_tool.h"
-#include "applications/client/client/page_command_dispatcher.h"
+#include "applications/client/client/context/browser_context_impl_private.h"
+#include "applications/client/client/site_list/gmssl_tool.h"
+#include "applications/client/client/page_calls/page_command_dispatcher.h"
 #include "platform/cef_list_value.h"
 #include "platform/cef_process_message.h"
 #include "tests/fakes/fake_browser.h"

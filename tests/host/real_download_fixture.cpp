@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTest>
 
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/downloads/download_record.h"
 
 namespace test {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "applications/client/client/browser_context_impl.h"
+#include "applications/client/client/context/browser_context_impl.h"
 #include "tests/host/case_directory_test.h"
 #include "tests/host/service_view.h"
 #include "tests/support/local_http_server.h"

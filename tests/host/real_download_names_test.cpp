@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/downloads/download_record.h"
 #include "tests/host/real_download_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "applications/client/client/download_record.h"
+#include "applications/client/client/downloads/download_record.h"
 #include "tests/host/real_download_fixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "applications/client/client/engine_startup.h"
-#include "applications/client/client/navigate_filter.h"
-#include "applications/client/client/startup_notice.h"
+#include "applications/client/client/startup/engine_startup.h"
+#include "applications/client/client/context/navigate_filter.h"
+#include "applications/client/client/startup/startup_notice.h"
 #include "base/deployment_settings.h"
 #include "platform/cef_settings.h"
 #include "tests/support/test_environment.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "applications/client/client/browser_context_impl.h"
+#include "applications/client/client/context/browser_context_impl.h"
 #include "tests/fakes/fake_browser.h"
 #include "tests/host/fake_host.h"
 #include "tests/host/private_x_server.h"

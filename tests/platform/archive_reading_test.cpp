@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "platform/cef_stream_reader.h"
-#include "platform/cef_zip_reader.h"
-#include "platform/resource_archive.h"
+#include "platform/archive/cef_stream_reader.h"
+#include "platform/archive/cef_zip_reader.h"
+#include "platform/archive/resource_archive.h"
 
 namespace {
 

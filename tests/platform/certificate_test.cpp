@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/cef_x509_cert_principal.h"
-#include "platform/qtwebengine/x509_certificate_impl.h"
+#include "platform/qtwebengine/certificates/x509_certificate_impl.h"
 #include "tests/support/test_environment.h"
 
 namespace {

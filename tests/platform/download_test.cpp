@@ -19,7 +19,7 @@
 #include "platform/cef_before_download_callback.h"
 #include "platform/cef_download_item.h"
 #include "platform/cef_download_item_callback.h"
-#include "platform/qtwebengine/download_manager.h"
+#include "platform/qtwebengine/downloads/download_manager.h"
 #include "tests/fakes/fake_browser.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/served_files.h"

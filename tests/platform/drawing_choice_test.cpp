@@ -1,7 +1,7 @@
 // How pages are drawn: Qt's variable when set, else software where GL is only emulated.
 #include <gtest/gtest.h>
 
-#include "platform/qtwebengine/drawing_backend.h"
+#include "platform/qtwebengine/pages/drawing_backend.h"
 
 namespace {
 

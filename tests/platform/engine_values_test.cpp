@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "platform/cef_url_util.h"
+#include "platform/values/cef_url_util.h"
 #include "platform/key_event_translation.h"
-#include "platform/net_error_names.h"
-#include "platform/zoom_levels.h"
+#include "platform/values/net_error_names.h"
+#include "platform/values/zoom_levels.h"
 
 namespace {
 

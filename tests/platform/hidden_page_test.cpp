@@ -19,7 +19,7 @@
 #include "platform/cef_browser_settings.h"
 #include "platform/cef_frame.h"
 #include "platform/quv_browser_host.h"
-#include "platform/qtwebengine/page_window.h"
+#include "platform/qtwebengine/pages/page_window.h"
 #include "tests/platform/page_container.h"
 #include "tests/platform/recording_delegate.h"
 #include "tests/platform/x_window_tree.h"

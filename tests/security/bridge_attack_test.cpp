@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/qtwebengine/engine_page.h"
-#include "platform/qtwebengine/page_client.h"
-#include "platform/qtwebengine/script_bridge.h"
+#include "platform/qtwebengine/pages/engine_page.h"
+#include "platform/qtwebengine/pages/page_client.h"
+#include "platform/qtwebengine/scripting/script_bridge.h"
 #include "tests/bridge/page_side_fixture.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_environment.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "applications/client/panora/displayed_address.h"
+#include "applications/client/panora/address_field/displayed_address.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/domain_info_widget.h"
-#include "applications/client/panora/status_widget.h"
-#include "applications/client/panora/translator.h"
+#include "applications/client/panora/address_field/domain_info_widget.h"
+#include "applications/client/panora/address_field/status_widget.h"
+#include "applications/client/panora/settings/translator.h"
 #include "platform/cef_browser.h"
 #include "platform/cef_browser_host.h"
 #include "platform/cef_browser_settings.h"

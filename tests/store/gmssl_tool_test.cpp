@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "applications/client/client/gmssl_tool.h"
+#include "applications/client/client/site_list/gmssl_tool.h"
 #include "tests/store/store_fixture.h"
 
 namespace {

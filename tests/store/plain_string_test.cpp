@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "applications/client/client/gmssl_tool.h"
+#include "applications/client/client/site_list/gmssl_tool.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "applications/client/client/gmssl_tool.h"
+#include "applications/client/client/site_list/gmssl_tool.h"
 #include "base/deployment_settings.h"
 #include "tests/support/test_environment.h"
 

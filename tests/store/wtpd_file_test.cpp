@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "applications/client/client/gmssl_tool.h"
+#include "applications/client/client/site_list/gmssl_tool.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/test_environment.h"
 

@@ -13,10 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "applications/client/panora/address_edit.h"
-#include "applications/client/panora/domain_info_widget.h"
-#include "applications/client/panora/status_widget.h"
-#include "applications/client/panora/translator.h"
+#include "applications/client/panora/address_field/address_edit.h"
+#include "applications/client/panora/address_field/domain_info_widget.h"
+#include "applications/client/panora/address_field/status_widget.h"
+#include "applications/client/panora/settings/translator.h"
 #include "tests/fakes/fake_ssl_status.h"
 #include "tests/support/test_environment.h"
 #include "tests/window/mouse_input.h"

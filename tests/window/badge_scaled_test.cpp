@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <QTest>
 
-#include "applications/client/panora/address_edit.h"
-#include "applications/client/panora/status_widget.h"
+#include "applications/client/panora/address_field/address_edit.h"
+#include "applications/client/panora/address_field/status_widget.h"
 
 extern "C" void panoraTestBeforeApplication() {
   qputenv("QT_SCALE_FACTOR", "1.5");

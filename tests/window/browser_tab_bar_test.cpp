@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "applications/client/panora/browser_tab_bar.h"
+#include "applications/client/panora/tabs/browser_tab_bar.h"
 #include "tests/window/mouse_input.h"
 
 namespace {

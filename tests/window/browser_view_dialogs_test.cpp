@@ -15,11 +15,11 @@
 #include <memory>
 #include <vector>
 
-#include "applications/client/panora/browser_view_impl.h"
-#include "applications/client/panora/message_dialog.h"
-#include "applications/client/panora/page_dialogs.h"
-#include "applications/client/panora/page_question_dialog.h"
-#include "applications/client/panora/settings.h"
+#include "applications/client/panora/window/browser_view_impl.h"
+#include "applications/client/panora/dialogs/message_dialog.h"
+#include "applications/client/panora/dialogs/page_dialogs.h"
+#include "applications/client/panora/dialogs/page_question_dialog.h"
+#include "applications/client/panora/settings/settings.h"
 #include "tests/fakes/fake_file_dialog_callback.h"
 #include "tests/fakes/fake_js_dialog_callback.h"
 #include "tests/fakes/fake_x509_certificate.h"

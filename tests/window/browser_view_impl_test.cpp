@@ -23,19 +23,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/browser_view_impl.h"
-#include "applications/client/panora/settings.h"
-#include "applications/client/panora/settings_items_json.h"
+#include "applications/client/panora/tabs/browser_tab_bar.h"
+#include "applications/client/panora/window/browser_view_impl.h"
+#include "applications/client/panora/settings/settings.h"
+#include "applications/client/panora/settings/settings_items_json.h"
 #include "base/deployment_settings.h"
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/wait.h"
 #include "tests/window/config_file.h"
 #include "tests/window/browser_view_test_doubles.h"
 
@@ -44,7 +44,6 @@ namespace {
 using Calls = std::vector<std::string>;
 
 // Waits for the window's own timers (the 10 ms close, the 100 ms deferred tab).
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 using BrowserWindowTest = test::WindowFixture;
 
@@ -320,7 +319,7 @@ TEST_F(BrowserWindowTest, ThemeThatCannotBeSavedStillAppliesAndSaysSo) {
     test::ReadOnlyDirectory readOnly(QFileInfo(test::configPath()).absolutePath());
     theme->click();
   }
-  EXPECT_TRUE(waitFor([] { return QToolTip::isVisible(); })) << "no note";
+  EXPECT_TRUE(test::waitUntil([] { return QToolTip::isVisible(); })) << "no note";
   EXPECT_EQ(QToolTip::text().toStdString(), "Could not save the theme");
   EXPECT_TRUE(test::readFile(test::configPath()).contains("theme=light"));
   EXPECT_EQ(view->GetThemeName(), "dark");
@@ -328,7 +327,7 @@ TEST_F(BrowserWindowTest, ThemeThatCannotBeSavedStillAppliesAndSaysSo) {
 
   // The tip fades out on a timer of its own: it must be gone before the saved change.
   QToolTip::hideText();
-  ASSERT_TRUE(waitFor([] { return !QToolTip::isVisible(); }));
+  ASSERT_TRUE(test::waitUntil([] { return !QToolTip::isVisible(); }));
   theme->click();
   QTest::qWait(300);
   EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
@@ -595,7 +594,7 @@ TEST_F(BrowserWindowTest, TabsMoveBetweenWindows) {
   source->detachTab(0, 0);
   ASSERT_EQ(context_.ownedViews.size(), 1u);
   EXPECT_EQ(tabBar(static_cast<BrowserViewImpl*>(context_.ownedViews[0].get()))->count(), 1);
-  ASSERT_TRUE(waitFor([&] { return !context_.closedViews.empty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return !context_.closedViews.empty(); }));
   EXPECT_EQ(context_.closedViews, std::vector<unsigned long>{source->GetViewHandle()});
 }
 
@@ -624,7 +623,7 @@ TEST_F(BrowserWindowTest, SingleTabWindowReleasedOverAnotherTabBarMerges) {
   emit bar->draggedRelease();
   EXPECT_EQ(context_.take(), (Calls{"ReattachBrowser 1 window", "ShowPage 1", "HidePage 2"}));
   EXPECT_EQ(tabBar(target)->count(), 2);
-  ASSERT_TRUE(waitFor([&] { return !context_.closedViews.empty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return !context_.closedViews.empty(); }));
   EXPECT_EQ(context_.closedViews, std::vector<unsigned long>{single->GetViewHandle()});
 }
 
@@ -632,7 +631,7 @@ TEST_F(BrowserWindowTest, AttachRectIsTheTabBarOnScreen) {
   BrowserViewImpl* view = newWindow();
   openTab(view, 1);
   QTabBar* bar = tabBar(view);
-  ASSERT_TRUE(waitFor([&] { return bar->height() > 0; }));
+  ASSERT_TRUE(test::waitUntil([&] { return bar->height() > 0; }));
   const QuvRect rect = view->GetAttachRect();
   const QPoint topLeft = bar->mapToGlobal(QPoint(0, 0));
   EXPECT_EQ(QRect(rect.x, rect.y, rect.width, rect.height), QRect(topLeft, bar->size()));

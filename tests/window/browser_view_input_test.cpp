@@ -5,10 +5,10 @@
 #include <QRect>
 #include <QString>
 
-#include "applications/client/panora/address_field_controller.h"
-#include "applications/client/panora/sanitize_filename.h"
-#include "applications/client/panora/screen_fit.h"
-#include "applications/client/panora/settings_items_json.h"
+#include "applications/client/panora/address_field/address_field_controller.h"
+#include "applications/client/panora/page_events/sanitize_filename.h"
+#include "applications/client/panora/window/screen_fit.h"
+#include "applications/client/panora/settings/settings_items_json.h"
 
 namespace {
 

@@ -14,17 +14,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/translator.h"
+#include "applications/client/panora/settings/translator.h"
+#include "applications/client/panora/tabs/browser_tab_bar.h"
 #include "platform/cef_binary_value.h"
 #include "platform/cef_image.h"
 #include "platform/ref_counted_object.h"
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"
+#include "tests/support/wait.h"
 #include "tests/window/browser_view_test_doubles.h"
 
 namespace {
@@ -67,8 +67,6 @@ class PlainIcon : public vesk::RefCountedObject<CefImage> {
   QByteArray png_;
 };
 
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
 bool activate(QWidget* window) {
   window->activateWindow();
   return QTest::qWaitForWindowActive(window);
@@ -102,7 +100,9 @@ TEST_F(WindowReports, AddressReportsTakeTheKeyboardOnlyFromWhereTheUserIs) {
       addressField(view)->setFocus();
       QTest::keyClicks(addressField(view), "typed");
     }
-    if (!c.windowHasKeyboard) ASSERT_TRUE(activate(other));
+    if (!c.windowHasKeyboard) {
+      ASSERT_TRUE(activate(other));
+    }
     const QString before = addressField(view)->text();
     fakes::FakeBrowser* page = context_.browser(c.reportFromCurrentTab ? 2 : 1);
     page->host->focusCalls.clear();
@@ -193,7 +193,7 @@ TEST_F(WindowReports, TheDraggedTabMovesWhenAnotherClosesDuringTheDrag) {
   });
   emit bar->draggedOut(tabIndex(view, 2));
 
-  ASSERT_TRUE(waitFor([&] { return !context_.ownedViews.empty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return !context_.ownedViews.empty(); }));
   Calls calls = context_.take();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "ReattachBrowser 2 new"), calls.end());
   EXPECT_EQ(tabBar(view)->count(), 1);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/browser_view_impl.h"
-#include "applications/client/panora/settings.h"
+#include "applications/client/panora/window/browser_view_impl.h"
+#include "applications/client/panora/settings/settings.h"
 #include "tests/window/recording_context.h"
 
 namespace test {

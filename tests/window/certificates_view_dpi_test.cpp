@@ -11,7 +11,7 @@
 
 #include <cstdlib>
 
-#include "applications/client/panora/certificates_view.h"
+#include "applications/client/panora/address_field/certificates_view.h"
 #include "tests/window/modal_answer.h"
 
 extern "C" void panoraTestBeforeApplication() {

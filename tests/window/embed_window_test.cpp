@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "applications/client/panora/embed_window.h"
+#include "applications/client/panora/window/embed_window.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "applications/client/panora/frameless_widget.h"
-#include "applications/client/panora/popup_widget.h"
+#include "applications/client/panora/window/frameless_widget.h"
+#include "applications/client/panora/dialogs/popup_widget.h"
 #include "tests/window/mouse_input.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "applications/client/panora/clear_cache_callback.h"
-#include "applications/client/panora/message_dialog.h"
-#include "applications/client/panora/translator.h"
+#include "applications/client/panora/settings/clear_cache_callback.h"
+#include "applications/client/panora/dialogs/message_dialog.h"
+#include "applications/client/panora/settings/translator.h"
 #include "platform/cef_ref_ptr.h"
 #include "tests/window/modal_answer.h"
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/page_dialogs.h"
-#include "applications/client/panora/page_question_dialog.h"
-#include "applications/client/panora/translator.h"
+#include "applications/client/panora/dialogs/page_dialogs.h"
+#include "applications/client/panora/dialogs/page_question_dialog.h"
+#include "applications/client/panora/settings/translator.h"
 #include "tests/fakes/fake_file_dialog_callback.h"
 #include "tests/fakes/fake_js_dialog_callback.h"
 #include "tests/fakes/fake_x509_certificate.h"
@@ -88,7 +88,7 @@ class JSDialogTest : public PageDialogsTest {
   // The page's dialog once it is on screen, as the user sees it.
   PageQuestionDialog* shown() {
     PageQuestionDialog* found = nullptr;
-    QTest::qWaitFor(
+    const bool appeared = QTest::qWaitFor(
         [&] {
           for (PageQuestionDialog* dialog : owner.findChildren<PageQuestionDialog*>()) {
             if (dialog->isVisible() && dialog->windowHandle() &&
@@ -98,7 +98,7 @@ class JSDialogTest : public PageDialogsTest {
           return found != nullptr;
         },
         10000);
-    return found;
+    return appeared ? found : nullptr;
   }
 
   // The page's own widget, which its dialog holds.
@@ -191,8 +191,9 @@ TEST_F(JSDialogTest, DialogsStandAboveTheirWindowAndHoldOnlyTheirPage) {
       EXPECT_NE(standardButton(dialog, which), nullptr) << which;
     QLineEdit* field = dialog->findChild<QLineEdit*>();
     EXPECT_EQ(field != nullptr, c.field);
-    if (field)
+    if (field) {
       EXPECT_EQ(field->text(), "Default");
+    }
     // The tab in front is not named.
     EXPECT_EQ(dialog->findChild<QLabel*>("page_dialog_tab"), nullptr);
     dialog->reject();

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "applications/client/panora/browser_view_impl.h"
-#include "applications/client/panora/portal_sign_in.h"
+#include "applications/client/panora/window/browser_view_impl.h"
+#include "applications/client/panora/sign_in/portal_sign_in.h"
 #include "base/deployment_settings.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/self_signed_server.h"

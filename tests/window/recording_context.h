@@ -14,7 +14,7 @@
 #include "applications/client/panora/browser_context.h"
 #include "applications/client/panora/browser_view.h"
 #include "applications/client/panora/panora.h"
-#include "platform/zoom_levels.h"
+#include "platform/values/zoom_levels.h"
 #include "tests/fakes/fake_browser.h"
 
 namespace test {

@@ -14,7 +14,7 @@
 
 #include <utility>
 
-#include "applications/client/panora/translator.h"
+#include "applications/client/panora/settings/translator.h"
 #include "tests/support/test_environment.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QStringList>
 
-#include "applications/client/panora/settings.h"
+#include "applications/client/panora/settings/settings.h"
 #include "tests/window/config_file.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "applications/client/panora/settings.h"
+#include "applications/client/panora/settings/settings.h"
 #include "tests/window/config_file.h"
 #include "tests/support/test_environment.h"
 

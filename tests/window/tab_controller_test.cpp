@@ -5,16 +5,16 @@
 #include <QTest>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/browser_tab_bar.h"
-#include "applications/client/panora/embed_window.h"
-#include "applications/client/panora/tab_controller.h"
-#include "applications/client/panora/tab_record.h"
-#include "applications/client/panora/translator.h"
+#include "applications/client/panora/tabs/browser_tab_bar.h"
+#include "applications/client/panora/window/embed_window.h"
+#include "applications/client/panora/tabs/tab_controller.h"
+#include "applications/client/panora/tabs/tab_record.h"
+#include "applications/client/panora/settings/translator.h"
+#include "tests/support/wait.h"
 #include "tests/window/recording_context.h"
 
 namespace {
@@ -22,7 +22,6 @@ namespace {
 using Calls = std::vector<std::string>;
 
 // Waits for the controller's own timers (the 10 ms close, the 100 ms deferred tab).
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 class TabControllerTest : public ::testing::Test {
  protected:
@@ -108,7 +107,7 @@ TEST_F(TabControllerTest, ClosingSelectsTheMostRecentlyActiveTabAndFinallyTheWin
   EXPECT_TRUE(tabs.empty());
   EXPECT_EQ(tabs.currentPage(), std::nullopt);
   EXPECT_TRUE(context.closedViews.empty());
-  ASSERT_TRUE(waitFor([&] { return !context.closedViews.empty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return !context.closedViews.empty(); }));
   EXPECT_EQ(context.closedViews, std::vector<unsigned long>{window.winId()});
 }
 
@@ -129,7 +128,7 @@ TEST_F(TabControllerTest, TabsMovedInTheStripKeepTheirPages) {
 TEST_F(TabControllerTest, LoadWithoutTabOpensOneLater) {
   tabs.load(L"http://later.example/");
   EXPECT_TRUE(context.take().empty());
-  ASSERT_TRUE(waitFor([&] { return !context.calls.empty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return !context.calls.empty(); }));
   EXPECT_EQ(context.take(), Calls{"NewPage http://later.example/"});
 
   tabs.pageCreated(context.browser(5));

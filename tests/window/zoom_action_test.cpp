@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "applications/client/panora/zoom_action.h"
+#include "applications/client/panora/zoom/zoom_action.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "applications/client/panora/settings.h"
-#include "applications/client/panora/zoom_action.h"
-#include "applications/client/panora/zoom_controller.h"
-#include "platform/zoom_levels.h"
+#include "applications/client/panora/settings/settings.h"
+#include "applications/client/panora/zoom/zoom_action.h"
+#include "applications/client/panora/zoom/zoom_controller.h"
+#include "platform/values/zoom_levels.h"
 #include "tests/window/recording_context.h"
 
 namespace {

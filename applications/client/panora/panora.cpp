@@ -6,7 +6,7 @@
 
 #include <iostream>
 
-#include "applications/client/panora/later_starts.h"
+#include "applications/client/panora/window/later_starts.h"
 #include "platform/cef_process.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // the stored records when the page opens (DownloadJsonInit for each, then initList), running
 // downloads on every change (DownloadUpdated, named by the engine's download id; one that failed
 // stays listed with the failure's kind), and a download
-// that has just become a record (UpdateDownloadedJsonArry, named by its record number).
+// that has just become a record (UpdateDownloadedJsonArry, named by its record number). When
+// the list could not be saved, DownloadListSaved says why, and again once a save succeeds.
 'use strict';
 
 var Downloads = (function () {
@@ -10,6 +11,8 @@ var Downloads = (function () {
   var records = [];
   var running = {};
   var missing = {};
+  // Why the browser could not save the list; empty while it is saved.
+  var unsavedReason = '';
 
   function size(bytes) {
     var value = Number(bytes);
@@ -98,11 +101,18 @@ var Downloads = (function () {
     return view;
   }
 
+  function renderSaveNote() {
+    var note = document.getElementById('download_list_not_saved');
+    note.textContent = unsavedReason ? Page.text('listNotSaved') + unsavedReason : '';
+    note.hidden = !unsavedReason;
+  }
+
   function render() {
     var list = document.getElementById('download_list');
     if (!list) {
       return;
     }
+    renderSaveNote();
     list.textContent = '';
     Object.keys(running).forEach(function (id) {
       list.appendChild(runningView(running[id]));
@@ -151,6 +161,10 @@ var Downloads = (function () {
       addRecord(record);
       render();
     },
+    listSaved: function (state) {
+      unsavedReason = state.saved ? '' : String(state.reason || '');
+      render();
+    },
     render: render,
   };
 })();
@@ -169,6 +183,10 @@ function DownloadUpdated(download) {
 
 function UpdateDownloadedJsonArry(record) {
   Downloads.completed(record);
+}
+
+function DownloadListSaved(state) {
+  Downloads.listSaved(state);
 }
 
 document.addEventListener('DOMContentLoaded', function () {

@@ -42,6 +42,7 @@ var Page = (function () {
       downloadFailedDiskFull: '失败：磁盘已满',
       downloadFailedNoPermission: '失败：没有写入权限',
       downloadFailedServer: '失败：服务器错误',
+      listNotSaved: '无法保存下载列表：',
     },
     'zh-TW': {
       settingsTitle: '設置',
@@ -81,6 +82,7 @@ var Page = (function () {
       downloadFailedDiskFull: '失敗：磁盤已滿',
       downloadFailedNoPermission: '失敗：沒有寫入權限',
       downloadFailedServer: '失敗：服務器錯誤',
+      listNotSaved: '無法儲存下載列表：',
     },
     'en-US': {
       settingsTitle: 'Settings',
@@ -120,6 +122,7 @@ var Page = (function () {
       downloadFailedDiskFull: 'Failed: disk full',
       downloadFailedNoPermission: 'Failed: no permission to write',
       downloadFailedServer: 'Failed: server error',
+      listNotSaved: 'The list of downloads could not be saved: ',
     },
   };
 

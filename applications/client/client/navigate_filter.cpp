@@ -1,6 +1,0 @@
-#include "applications/client/client/navigate_filter.h"
-
-std::function<bool(std::wstring)> navigateFilter(const std::wstring& portalStartUrl) {
-  const std::wstring callback = portalStartUrl + L"callback?code=";
-  return [callback](std::wstring url) { return url.find(callback) != std::wstring::npos; };
-}
