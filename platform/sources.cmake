@@ -44,6 +44,7 @@ set(VESK_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_menu_labels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_printing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/reload_gate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/process_message_impl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/process_message_router.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/script_bridge.cpp
@@ -158,6 +159,7 @@ set(VESK_PRIVATE_HEADERS
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_printing.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_view.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/page_window.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/pages/reload_gate.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/list_value_impl.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/page_scripts.h
   ${CMAKE_CURRENT_LIST_DIR}/qtwebengine/scripting/pending_answer.h

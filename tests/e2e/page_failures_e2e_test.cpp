@@ -60,6 +60,7 @@ class PageFailures : public test::ClientFixture {
   void SetUp() override {
     server_.route("/", page("Portal Start", "#2a7ae2"));
     server_.route("/home", page("Home Page", "#e2a72a"));
+    server_.route("/other", page("Other Page", "#2ae27a"));
     server_.route("/doomed", QByteArray(kDoomedPage));
     server_.route("/nagging", QByteArray(kNaggingPage));
     // Answers the engine refuses after the request has arrived, each with an error of its own,
@@ -254,6 +255,51 @@ TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
                                 QString::number(frame.center().y()), "click", "1"}));
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Reloaded Page")));
   EXPECT_EQ(server_.requestedPaths().count(QStringLiteral("/doomed")), 2);
+}
+
+TEST_F(PageFailures, TheErrorPageOfADeadPageTakesNoPlaceInTheHistory) {
+  packErrorPage();
+  startClient();
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+  const QString home = server_.url("/home").toString();
+  const auto killShownPage = [&] {
+    ASSERT_TRUE(waitForTitle(window, QStringLiteral("Home Page")));
+    const int loads = requestsOf("/home");
+    const std::vector<qint64> pages = pageProcessesOf(client_.processId());
+    ASSERT_FALSE(pages.empty()) << "no page process found";
+    for (qint64 pid : pages) ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] {
+      return desktop_.title(window).startsWith(QLatin1String("RENDER_PROCESS_KILLED"));
+    })) << "the window's title stayed " << desktop_.title(window).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+      return test::shareOf(desktop_.screenshot(window, home_ + "/dead.png"),
+                           qRgb(0xc0, 0xff, 0xee)) > 0.5;
+    }, 30000)) << "the error page is not shown";
+    EXPECT_EQ(addressFieldText(window), home);
+    // Shown without loading the dead page again.
+    EXPECT_EQ(requestsOf("/home"), loads);
+  };
+
+  // Back from the error page goes where Back from the dead page would have gone.
+  ASSERT_TRUE(typeAddress(window, home));
+  ASSERT_NO_FATAL_FAILURE(killShownPage());
+  ASSERT_TRUE(clickAt(window, kBackButton));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")))
+      << "Back from the error page showed " << desktop_.title(window).toStdString();
+
+  // Forward comes to the dead page's place; a page loaded on from its error page comes back to
+  // that place and then to the page before it.
+  ASSERT_TRUE(clickAt(window, kForwardButton));
+  ASSERT_NO_FATAL_FAILURE(killShownPage());
+  ASSERT_TRUE(typeAddress(window, server_.url("/other").toString()));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Other Page")));
+  ASSERT_TRUE(clickAt(window, kBackButton));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Home Page")))
+      << "Back to the dead page's place showed " << desktop_.title(window).toStdString();
+  ASSERT_TRUE(clickAt(window, kBackButton));
+  EXPECT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
 }
 
 TEST_F(PageFailures, ATabAlertingInALoopClosesWithItsButtonAndTheBrowserGoesOn) {

@@ -3,18 +3,25 @@
 // moves in.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDrag>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "applications/client/panora/tabs/browser_tab_bar.h"
 #include "applications/client/panora/settings/translator.h"
+#include "applications/client/panora/tabs/browser_tab_bar.h"
+#include "platform/cef_binary_value.h"
+#include "platform/cef_image.h"
+#include "platform/ref_counted_object.h"
 #include "tests/fakes/fake_navigation_entry.h"
 #include "tests/fakes/fake_ssl_status.h"
 #include "tests/support/wait.h"
@@ -25,6 +32,40 @@ namespace {
 using Calls = std::vector<std::string>;
 using WindowReports = test::WindowFixture;
 
+// A page's icon: one colour, as PNG bytes the way the engine hands them over.
+class PlainIcon : public vesk::RefCountedObject<CefImage> {
+ public:
+  explicit PlainIcon(QColor colour) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(colour);
+    QBuffer buffer(&png_);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+  }
+  bool IsEmpty() override { return false; }
+  size_t GetWidth() override { return 16; }
+  size_t GetHeight() override { return 16; }
+  CefRefPtr<CefBinaryValue> GetAsPNG(float, bool, int& width, int& height) override {
+    width = height = 16;
+    return new Bytes(png_);
+  }
+
+ private:
+  class Bytes : public vesk::RefCountedObject<CefBinaryValue> {
+   public:
+    explicit Bytes(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    size_t GetSize() override { return static_cast<size_t>(bytes_.size()); }
+    size_t GetData(void* buffer, size_t size, size_t offset) override {
+      const size_t n = std::min(size, GetSize() - std::min(offset, GetSize()));
+      std::memcpy(buffer, bytes_.constData() + offset, n);
+      return n;
+    }
+
+   private:
+    QByteArray bytes_;
+  };
+  QByteArray png_;
+};
 
 bool activate(QWidget* window) {
   window->activateWindow();
@@ -159,15 +200,47 @@ TEST_F(WindowReports, TheDraggedTabMovesWhenAnotherClosesDuringTheDrag) {
   EXPECT_NE(tabIndex(view, 3), -1);
 }
 
-TEST_F(WindowReports, EachMoveFreesTheWindowItTookAndANullPageIsRefused) {
-  BrowserViewImpl* first = newWindow();
-  BrowserViewImpl* second = newWindow();
-  QWindow page;
-  page.create();
-  context_.browser(1)->host->windowHandle = page.winId();
-  openTab(first, 1);
-  openTab(first, 2);
-  openTab(second, 3);
+// Two windows: page 1, which has a native window to move, and page 2 in the first, page 3 in
+// the second.
+class WindowMoves : public test::WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    first = newWindow();
+    second = newWindow();
+    page_.create();
+    context_.browser(1)->host->windowHandle = page_.winId();
+    openTab(first, 1);
+    openTab(first, 2);
+    openTab(second, 3);
+  }
+
+  BrowserViewImpl* first = nullptr;
+  BrowserViewImpl* second = nullptr;
+
+ private:
+  QWindow page_;
+};
+
+TEST_F(WindowMoves, AMovedTabKeepsItsIcon) {
+  first->OnSetFavicon(context_.browser(1), new PlainIcon(Qt::red),
+                      CefString("http://a.example/favicon.ico"));
+  const auto iconColour = [](BrowserViewImpl* view) {
+    const int index = tabIndex(view, 1);
+    if (index == -1) return QString();
+    return tabBar(view)->tabIcon(index).pixmap(16, 16).toImage().pixelColor(8, 8).name();
+  };
+  ASSERT_EQ(iconColour(first), "#ff0000");
+
+  // Merged into another window, then dragged out into a window of its own.
+  first->detachTab(tabIndex(first, 1), second->GetViewHandle());
+  EXPECT_EQ(iconColour(second), "#ff0000");
+  second->detachTab(tabIndex(second, 1), 0);
+  ASSERT_EQ(context_.ownedViews.size(), 1u);
+  EXPECT_EQ(iconColour(static_cast<BrowserViewImpl*>(context_.ownedViews[0].get())), "#ff0000");
+}
+
+TEST_F(WindowMoves, EachMoveFreesTheWindowItTookAndANullPageIsRefused) {
   const int windowsBefore = QGuiApplication::allWindows().size();
   for (int round = 0; round < 3; ++round) {
     first->detachTab(tabIndex(first, 1), second->GetViewHandle());

@@ -26,6 +26,7 @@
 #include "platform/qtwebengine/pages/page_printing.h"
 #include "platform/qtwebengine/engine/qt_text.h"
 #include "platform/qtwebengine/engine/quv_browser_host_private.h"
+#include "platform/qtwebengine/pages/reload_gate.h"
 
 namespace vesk {
 namespace {
@@ -100,7 +101,8 @@ EngineBrowser::EngineBrowser(int id, QuvBrowserHostPrivate* host, EnginePage* pa
   page->setParent(view_);
   view_->setPage(page);
   watcher_ = new InsecureContentWatcher(page);
-  page->setUrlRequestInterceptor(watcher_);
+  reloadGate_ = new ReloadGate(watcher_, page);
+  page->setUrlRequestInterceptor(reloadGate_);
   documents_ = new DocumentTracker(page);
   view_->installEventFilter(new KeyEventFilter(this, view_));
   // The view's window is embedded, not top level: its own menu would name it as the menu's
@@ -409,10 +411,7 @@ bool EngineBrowser::acceptNavigationRequest(const QUrl& url, QWebEnginePage::Nav
   // as Reload does, rather than adding a second entry for it.
   if (isMainFrame && type == QWebEnginePage::NavigationTypeLinkClicked &&
       documents_->showsFailedLoad() && url == page_->url()) {
-    QPointer<EnginePage> page = page_;
-    QMetaObject::invokeMethod(
-        page, [page] { if (page) page->triggerAction(QWebEnginePage::Reload); },
-        Qt::QueuedConnection);
+    reloadLater();
     return false;
   }
   if (isMainFrame) {
@@ -512,7 +511,12 @@ void EngineBrowser::loadFinished(bool ok) {
   // A load that left the document in place (a download, an empty answer) gives it its dialogs
   // back.
   leaving_ = false;
+  const bool deadPageReloaded = reloadGate_->takeHeldBack();
   if (ok) {
+    // The dead page's reload went through without a request to hold back (nothing to fetch):
+    // the page is back.
+    reloadGate_->release();
+    deadPageReason_.clear();
     // Qt WebEngine does not tell the HTTP status; only the built-in pages' is known here.
     const int status = page_->url().scheme() == QLatin1String(kInternalScheme) ? 200 : 0;
     post([status](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
@@ -521,21 +525,32 @@ void EngineBrowser::loadFinished(bool ok) {
     postLoadingState(false);
     return;
   }
-  const CefString failedUrl = toCefString(toSystemAddress(page_->requestedUrl()));
+  // The load the dead page's process was in ended with it; the reload of its entry reports.
+  // Nothing can be read from the dead document: a script sent to it is never answered.
+  if (!deadPageReloaded && !deadPageReason_.empty()) return;
+  CefString failedUrl = toCefString(toSystemAddress(page_->requestedUrl()));
+  // The engine's failed-load page in a dead page's entry tells why that page's process ended.
+  std::string deadPageReason;
+  if (deadPageReloaded) {
+    deadPageReason.swap(deadPageReason_);
+    failedUrl = deadPageAddress_;
+  }
   const bool back = page_->history()->canGoBack();
   const bool forward = page_->history()->canGoForward();
   CefRefPtr<EngineBrowser> self(this);
   // The error's name comes from the engine's own page for the failed load; a load that left no
   // such page was abandoned, not failed. The answer may come while the page is being
   // destroyed: it must not touch the page.
-  documents_->readErrorName([self, failedUrl, back, forward](const QString& errorName) {
+  documents_->readErrorName([self, failedUrl, deadPageReason, back,
+                             forward](const QString& errorName) {
     if (errorName.isEmpty()) {
       self->post([](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> browser) {
         delegate.OnLoadAbandoned(browser);
       });
     } else {
-      const std::string name = errorName.toStdString();
-      const cef_errorcode_t code = errorCodeFromName(name);
+      const bool dead = !deadPageReason.empty();
+      const std::string name = dead ? deadPageReason : errorName.toStdString();
+      const cef_errorcode_t code = dead ? ERR_FAILED : errorCodeFromName(name);
       self->post([code, name, failedUrl](BrowserDelegate& delegate,
                                          CefRefPtr<EngineBrowser> browser) {
         delegate.OnLoadError(browser->GetMainFrame(), code, name, failedUrl);
@@ -548,15 +563,23 @@ void EngineBrowser::loadFinished(bool ok) {
 void EngineBrowser::renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
                                             int exitCode) {
   if (!page_ || closing_) return;
-  // The page is gone and the engine shows nothing in its place: the program's load-error page
-  // tells the user, and loading anything starts a new page process. When the process of that
-  // stand-in dies too, the failed page is still the one it stands in for.
-  const CefString failedUrl = toCefString(toSystemAddress(shownAddress()));
-  const std::string reason = terminationReason(status, exitCode);
-  post([reason, failedUrl](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
-    delegate.OnLoadError(self->GetMainFrame(), ERR_FAILED, reason, failedUrl);
-  });
-  postLoadingState(false);
+  // The page is gone and the engine shows nothing in its place. Its history entry is reloaded
+  // with the request held back, so the engine puts its failed-load page there without fetching
+  // the page again, and the program's load-error page takes that place: no entry is added, Back
+  // goes where it went from the dead page, and Reload tries the dead page's address. When the
+  // process of that error page dies too, its entry still names the page that died.
+  deadPageAddress_ = toCefString(toSystemAddress(shownAddress()));
+  deadPageReason_ = terminationReason(status, exitCode);
+  reloadGate_->holdNextReload();
+  // Not from inside the engine's report of the process's end.
+  reloadLater();
+}
+
+void EngineBrowser::reloadLater() {
+  QPointer<EnginePage> page = page_;
+  QMetaObject::invokeMethod(
+      page, [page] { if (page) page->triggerAction(QWebEnginePage::Reload); },
+      Qt::QueuedConnection);
 }
 
 void EngineBrowser::postLoadingState(bool loading) {

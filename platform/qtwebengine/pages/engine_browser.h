@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/cef_browser.h"
 #include "platform/cef_key_event.h"
@@ -21,6 +22,7 @@ class BrowserDelegate;
 class DocumentTracker;
 class InsecureContentWatcher;
 class QuvBrowserHostPrivate;
+class ReloadGate;
 
 // One page: an engine page shown by a native view window, turning the engine's signals into
 // the delegate's events. The object may outlive the page; it then answers as a closed page.
@@ -48,8 +50,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   // or "about:blank" while a page another page opened still holds its first document.
   QUrl shownAddress() const;
   // Shows `html` as the page for `address`: in place of the engine's own page for a failed load
-  // of it, so that its history entry and address stay; otherwise (after a page process died) as
-  // a new document that stands in for `address`.
+  // of it (also the one a dead page's entry gets), so that its history entry and address stay;
+  // otherwise as a new document that stands in for `address`.
   void showDocumentFor(const QString& html, const QUrl& address);
 
   // Makes the page's native window a child of the X11 window `parent` (0: none). The window stays
@@ -113,6 +115,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   void loadFinished(bool ok);
   void renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
                                int exitCode);
+  // Reloads once control is back in the event loop, outside the engine's call.
+  void reloadLater();
   void postLoadingState(bool loading);
   void postLoadingState(bool loading, bool back, bool forward);
   void destroyView();
@@ -132,6 +136,7 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   QPointer<PageView> view_;
   QPointer<EnginePage> page_;
   InsecureContentWatcher* watcher_;
+  ReloadGate* reloadGate_;
   DocumentTracker* documents_;
   std::unique_ptr<PageWindow> window_;
   int transition_;
@@ -143,6 +148,9 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   bool closeAfterDialogs_ = false;
   // A close asked for through the page's leave question, not yet decided.
   bool closeAsked_ = false;
+  // Why the page's process ended and the address it showed, until its reload has failed.
+  std::string deadPageReason_;
+  CefString deadPageAddress_;
   // The page's own close request is with the delegate: more requests meanwhile are the same one.
   bool selfCloseWaiting_ = false;
   // The last stand-in document shown, and the address it stands in for.
