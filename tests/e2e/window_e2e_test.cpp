@@ -1,8 +1,8 @@
 // The real program's windows on a desktop with a window manager, driven with the real keyboard and
 // pointer: keys stay where the user types while pages push history, keys typed after a tab click
 // reach that tab's page or its unfinished address, a tab dragged out fills its
-// new window that lies wholly on the screen, the window resizes from over its pages, and typed
-// IPv6 addresses load.
+// new window that lies wholly on the screen, tabs asked for together come in order with their own
+// pages, the window resizes from over its pages, and typed IPv6 addresses load.
 #include "tests/e2e/client_fixture.h"
 
 namespace {
@@ -129,6 +129,33 @@ TEST_F(WindowEndToEnd, KeysStayInTheAddressFieldWhilePagesPushHistory) {
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QByteArray text = log.readAll();
   EXPECT_FALSE(text.contains("must be a top level window")) << text.constData();
+}
+
+TEST_F(WindowEndToEnd, TabsAskedForTogetherComeInOrderEachWithItsOwnPage) {
+  startClient();
+  const Window window = waitForOnlyWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
+  ASSERT_TRUE(activate(window));
+  // A new tab, the downloads page and another new tab, in one go: all three are asked for
+  // before the engine has made the first.
+  const QPoint downloadsButton = desktop_.geometry(window).topLeft() + QPoint(1346, 57);
+  ASSERT_TRUE(desktop_.xdotool({"key", "--clearmodifiers", "ctrl+t", "mousemove",
+                                QString::number(downloadsButton.x()),
+                                QString::number(downloadsButton.y()), "click", "1", "key",
+                                "--clearmodifiers", "ctrl+t"}));
+  ASSERT_TRUE(waitForTitle(window, QStringLiteral("Home Page")));
+
+  const QString home = server_.url("/home").toString();
+  const QString expected[] = {home, QStringLiteral("chrome://settings/downloads"), home};
+  for (int tab = 1; tab <= 3; ++tab) {
+    SCOPED_TRACE(tab);
+    ASSERT_TRUE(click(tabCentre(window, tab)));
+    EXPECT_TRUE(waitUntil([&] { return addressFieldText(window) == expected[tab - 1]; }))
+        << "the tab shows " << addressFieldText(window).toStdString();
+  }
+  // Each loaded its own page: the home page twice.
+  EXPECT_EQ(server_.requestedPaths().count(QStringLiteral("/home")), 2);
 }
 
 TEST_F(WindowEndToEnd, APressTwoPixelsInsideTheLeftEdgeOverThePageResizes) {
