@@ -326,6 +326,25 @@ TEST_F(DownloadTest, DroppedConnectionIsAskedForOnceAndFailsOnTheNetwork) {
       << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(',').toStdString();
 }
 
+// Every broken connection leaves the engine with one object per restart; a profile that ends
+// after a few such downloads must end cleanly (it did not, now and then, as the program quits).
+TEST_F(DownloadTest, ProfileEndsCleanlyAfterDroppedDownloads) {
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    delegate.updates.clear();
+    continueTo(target + QString::number(round));
+    page->load(server.url("/dropped.bin"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.finished(); }, 90000));
+    EXPECT_EQ(delegate.updates.back().failure, DOWNLOAD_FAILURE_NETWORK);
+  }
+  manager.reset();
+  delete page;
+  page = nullptr;
+  delete yardstickPage;
+  yardstickPage = nullptr;
+  profile.reset();
+}
+
 // A download folder that fills up or cannot be written ends the download failed with that
 // reason.
 TEST_F(DownloadTest, FullOrReadOnlyFolderFailsWithItsReason) {

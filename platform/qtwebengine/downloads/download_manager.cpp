@@ -133,6 +133,7 @@ bool DownloadManager::continueRestarted(QWebEngineDownloadItem* item) {
   // The earlier request's object hears no more of the engine.
   disconnect(previous, nullptr, this, nullptr);
   downloads_.erase(previous);
+  superseded_.emplace(item->id(), previous);
   track(item);
   item->accept();
   return true;
@@ -185,6 +186,17 @@ void DownloadManager::report(QWebEngineDownloadItem* item) {
   // Reported, and out of the table: the cancel that removes the partial file goes unreported.
   if (state.failure != DOWNLOAD_FAILURE_NONE)
     item->cancel();
+  if (finished)
+    letGo(item);
+}
+
+void DownloadManager::letGo(QWebEngineDownloadItem* item) {
+  const auto [first, last] = superseded_.equal_range(item->id());
+  for (auto earlier = first; earlier != last; ++earlier)
+    if (earlier->second)
+      earlier->second->deleteLater();
+  superseded_.erase(first, last);
+  item->deleteLater();
 }
 
 }  // namespace vesk

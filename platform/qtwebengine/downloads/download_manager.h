@@ -2,6 +2,7 @@
 #define PLATFORM_QTWEBENGINE_DOWNLOADS_DOWNLOAD_MANAGER_H_
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -53,10 +54,16 @@ class DownloadManager : public QObject {
   bool continueRestarted(QWebEngineDownloadItem* item);
   void track(QWebEngineDownloadItem* item);
   void report(QWebEngineDownloadItem* item);
+  // A finished download's objects, its earlier requests' too, are deleted once it has been
+  // reported: left to the profile's own end, they bring the engine down there.
+  void letGo(QWebEngineDownloadItem* item);
 
   BrowserDelegate* delegate_;
   BrowserOf browserOf_;
   std::map<QWebEngineDownloadItem*, Download> downloads_;
+  // The objects of requests a restart took over, by download; deleting one while its download
+  // runs would end the download.
+  std::multimap<quint32, QPointer<QWebEngineDownloadItem>> superseded_;
 };
 
 }  // namespace vesk
