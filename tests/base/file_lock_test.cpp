@@ -56,18 +56,30 @@ TEST_F(FileLockTest, OneHolderAtATimeAndAMissingFolderIsSaid) {
 // The holder is killed outright, with a child it started after taking the lock still running (as
 // the engine's helpers are): the next try takes the lock.
 TEST_F(FileLockTest, AKilledHolderLeavesItFreeWhateverItStarted) {
+  // The holder says when it has tried: a try of ours meanwhile would hold the lock for a moment
+  // and turn the holder away.
+  int told[2];
+  ASSERT_EQ(pipe(told), 0);
   const pid_t holder = fork();
   ASSERT_GE(holder, 0);
   if (holder == 0) {
+    close(told[0]);
     FileLock lock(path);
+    const char held = lock.state() == FileLock::State::kHeld ? 'y' : 'n';
     if (fork() == 0) {
       execlp("sleep", "sleep", "5", static_cast<char*>(nullptr));
       _exit(127);
     }
+    if (write(told[1], &held, 1) != 1) _exit(1);
     pause();
     _exit(0);
   }
-  EXPECT_TRUE(becomes(FileLock::State::kBusy));
+  close(told[1]);
+  char held = 0;
+  ASSERT_EQ(read(told[0], &held, 1), 1);
+  close(told[0]);
+  EXPECT_EQ(held, 'y');
+  EXPECT_EQ(FileLock(path).state(), FileLock::State::kBusy);
   ASSERT_EQ(kill(holder, SIGKILL), 0);
   int status = 0;
   ASSERT_EQ(waitpid(holder, &status, 0), holder);
