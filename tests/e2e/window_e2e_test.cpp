@@ -137,6 +137,9 @@ TEST_F(WindowEndToEnd, TabsAskedForTogetherComeInOrderEachWithItsOwnPage) {
   ASSERT_NE(window, 0u) << "no window appeared";
   ASSERT_TRUE(waitForTitle(window, QStringLiteral("Portal Start")));
   ASSERT_TRUE(activate(window));
+  // From the address field: keys a page has go by way of its renderer and could come after the
+  // click.
+  ASSERT_TRUE(clickAddressField(window));
   // A new tab, the downloads page and another new tab, in one go: all three are asked for
   // before the engine has made the first.
   const QPoint downloadsButton = desktop_.geometry(window).topLeft() + QPoint(1346, 57);
