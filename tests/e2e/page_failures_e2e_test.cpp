@@ -34,19 +34,20 @@ QString refusedHttpsAddress() {
 // badges are grey or orange.
 bool secureInk(QRgb pixel) { return qBlue(pixel) > 200 && qGreen(pixel) - qRed(pixel) > 60; }
 
-// Once the browser has its cookie, a load of it is a reload: its title then says so.
-const char kDoomedPage[] =
-    "<html><head><title>Doomed Page</title></head><body><script>"
-    "if (document.cookie.indexOf('seen=1') >= 0) document.title = 'Reloaded Page';"
-    "document.cookie = 'seen=1';"
-    "</script></body></html>";
-
 // The error page of this test's archive: its title is the reason, and the whole page is a link
 // back to the failed address.
 const char kErrorTemplate[] =
     "<html><head><title>{{errInfo}}</title></head><body style=\"margin:0\">"
     "<a href=\"{{originUrl}}\" style=\"display:block;width:100vw;height:100vh;"
     "background:#c0ffee\">retry</a></body></html>";
+
+// The same page, its title made its own by each document that shows it: a page process's death
+// leaves the dead error page's picture and title in place until the next one comes.
+const char kStampedErrorTemplate[] =
+    "<html><head><title>{{errInfo}}</title></head><body style=\"margin:0\">"
+    "<a href=\"{{originUrl}}\" style=\"display:block;width:100vw;height:100vh;"
+    "background:#c0ffee\">retry</a>"
+    "<script>document.title += ' ' + Math.random();</script></body></html>";
 
 // Alerts again as soon as each alert is answered.
 const char kNaggingPage[] =
@@ -61,7 +62,12 @@ class PageFailures : public test::ClientFixture {
     server_.route("/", page("Portal Start", "#2a7ae2"));
     server_.route("/home", page("Home Page", "#e2a72a"));
     server_.route("/other", page("Other Page", "#2ae27a"));
-    server_.route("/doomed", QByteArray(kDoomedPage));
+    // Its second load is told from its first by the server, not by anything the page keeps:
+    // the page's process may be killed before it has stored anything.
+    test::LocalHttpServer::Response first, second;
+    first.body = page("Doomed Page", "#e22a2a");
+    second.body = page("Reloaded Page", "#2ae2e2");
+    server_.route("/doomed", QList<test::LocalHttpServer::Response>{first, second});
     server_.route("/nagging", QByteArray(kNaggingPage));
     // Answers the engine refuses after the request has arrived, each with an error of its own,
     // so that every retry's error page can be told from the one before.
@@ -99,10 +105,10 @@ class PageFailures : public test::ClientFixture {
 
   // The built-in pages' archive beside the program holds this test's error page, packed as the
   // build packs it.
-  void packErrorPage() {
+  void packErrorPage(const char* pageTemplate = kErrorTemplate) {
     QFile entry(home_ + "/error.page");
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write(kErrorTemplate);
+    entry.write(pageTemplate);
     entry.close();
     ASSERT_TRUE(QFile::remove(app_ + "/webapp.zip"));
     QProcess zip;
@@ -212,7 +218,7 @@ std::vector<qint64> pageProcessesOf(qint64 client) {
 // A page process killed from outside ends the page as any death of it does (running out of
 // memory, a crash): the program hears of it from the engine alone.
 TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
-  packErrorPage();
+  packErrorPage(kStampedErrorTemplate);
   startClient();
   const Window window = waitForOnlyWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
@@ -228,14 +234,17 @@ TEST_F(PageFailures, ADeadPageProcessShowsTheErrorPageWithTheReasonAndReloads) {
   for (int death = 0; death < 2; ++death) {
     SCOPED_TRACE(death);
     const size_t before = killed.size();
+    const QString shownTitle = desktop_.title(window);
     for (qint64 pid : pageProcessesOf(client_.processId())) {
       if (std::find(killed.begin(), killed.end(), pid) != killed.end()) continue;
       ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
       killed.push_back(pid);
     }
     ASSERT_GT(killed.size(), before) << "no page process found";
+    // A new error page, not the dead one's picture: only a live page takes the click below.
     ASSERT_TRUE(waitUntil([&] {
-      return desktop_.title(window).startsWith(QLatin1String("RENDER_PROCESS_KILLED"));
+      const QString title = desktop_.title(window);
+      return title.startsWith(QLatin1String("RENDER_PROCESS_KILLED")) && title != shownTitle;
     })) << "the window's title stayed " << desktop_.title(window).toStdString();
     // The error page comes in a process of its own.
     ASSERT_TRUE(waitUntil([&] {

@@ -511,6 +511,9 @@ void EngineBrowser::loadFinished(bool ok) {
   // A load that left the document in place (a download, an empty answer) gives it its dialogs
   // back.
   leaving_ = false;
+  // The report of the load the dead page's process was in may come after its death, even as a
+  // success: the page is dead all the same, and its reload reports.
+  if (!deadPageReason_.empty() && !deadPageReloadStarted_) return;
   const bool deadPageReloaded = reloadGate_->takeHeldBack();
   if (ok) {
     // The dead page's reload went through without a request to hold back (nothing to fetch):
@@ -525,7 +528,6 @@ void EngineBrowser::loadFinished(bool ok) {
     postLoadingState(false);
     return;
   }
-  // The load the dead page's process was in ended with it; the reload of its entry reports.
   // Nothing can be read from the dead document: a script sent to it is never answered.
   if (!deadPageReloaded && !deadPageReason_.empty()) return;
   CefString failedUrl = toCefString(toSystemAddress(page_->requestedUrl()));
@@ -570,15 +572,22 @@ void EngineBrowser::renderProcessTerminated(QWebEnginePage::RenderProcessTermina
   // process of that error page dies too, its entry still names the page that died.
   deadPageAddress_ = toCefString(toSystemAddress(shownAddress()));
   deadPageReason_ = terminationReason(status, exitCode);
+  deadPageReloadStarted_ = false;
   reloadGate_->holdNextReload();
   // Not from inside the engine's report of the process's end.
-  reloadLater();
+  reloadLater(true);
 }
 
-void EngineBrowser::reloadLater() {
+void EngineBrowser::reloadLater(bool deadPage) {
   QPointer<EnginePage> page = page_;
+  CefRefPtr<EngineBrowser> self(this);
   QMetaObject::invokeMethod(
-      page, [page] { if (page) page->triggerAction(QWebEnginePage::Reload); },
+      page,
+      [page, self, deadPage] {
+        if (!page) return;
+        page->triggerAction(QWebEnginePage::Reload);
+        if (deadPage) self->deadPageReloadStarted_ = true;
+      },
       Qt::QueuedConnection);
 }
 

@@ -115,8 +115,9 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   void loadFinished(bool ok);
   void renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
                                int exitCode);
-  // Reloads once control is back in the event loop, outside the engine's call.
-  void reloadLater();
+  // Reloads once control is back in the event loop, outside the engine's call; `deadPage`: the
+  // reload of a dead page's entry.
+  void reloadLater(bool deadPage = false);
   void postLoadingState(bool loading);
   void postLoadingState(bool loading, bool back, bool forward);
   void destroyView();
@@ -151,6 +152,8 @@ class EngineBrowser : public RefCountedObject<CefBrowser>, public PageClient {
   // Why the page's process ended and the address it showed, until its reload has failed.
   std::string deadPageReason_;
   CefString deadPageAddress_;
+  // Whether the dead page's reload has begun: loads reported before it are the dead page's.
+  bool deadPageReloadStarted_ = false;
   // The page's own close request is with the delegate: more requests meanwhile are the same one.
   bool selfCloseWaiting_ = false;
   // The last stand-in document shown, and the address it stands in for.
