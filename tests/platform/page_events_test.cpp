@@ -422,6 +422,14 @@ TEST_F(PageTest, ScriptsConsoleAndFaviconReachTheProgram) {
   std::string header(8, '\0');
   EXPECT_EQ(png->GetData(&header[0], header.size(), 0), header.size());
   EXPECT_EQ(header, std::string("\x89PNG\r\n\x1a\n", 8));
+
+  // A page without an icon takes the last page's away: the report comes without image or address.
+  const int before = delegate.count();
+  host->LoadURL(id, wide(server.url("/")));
+  const int none = delegate.waitFor("favicon", nullptr, before);
+  ASSERT_GE(none, 0);
+  EXPECT_FALSE(delegate.at(none).image);
+  EXPECT_TRUE(delegate.at(none).text.empty());
 }
 
 TEST_F(PageTest, ZoomStepsThroughPresetsAndLevelsRoundTrip) {

@@ -225,19 +225,33 @@ class WindowMoves : public test::WindowFixture {
 TEST_F(WindowMoves, AMovedTabKeepsItsIcon) {
   first->OnSetFavicon(context_.browser(1), new PlainIcon(Qt::red),
                       CefString("http://a.example/favicon.ico"));
-  const auto iconColour = [](BrowserViewImpl* view) {
-    const int index = tabIndex(view, 1);
-    if (index == -1) return QString();
-    return tabBar(view)->tabIcon(index).pixmap(16, 16).toImage().pixelColor(8, 8).name();
-  };
-  ASSERT_EQ(iconColour(first), "#ff0000");
+  ASSERT_EQ(tabIconColour(first, 1), "#ff0000");
 
   // Merged into another window, then dragged out into a window of its own.
   first->detachTab(tabIndex(first, 1), second->GetViewHandle());
-  EXPECT_EQ(iconColour(second), "#ff0000");
+  EXPECT_EQ(tabIconColour(second, 1), "#ff0000");
   second->detachTab(tabIndex(second, 1), 0);
   ASSERT_EQ(context_.ownedViews.size(), 1u);
-  EXPECT_EQ(iconColour(static_cast<BrowserViewImpl*>(context_.ownedViews[0].get())), "#ff0000");
+  EXPECT_EQ(tabIconColour(static_cast<BrowserViewImpl*>(context_.ownedViews[0].get()), 1),
+            "#ff0000");
+}
+
+TEST_F(WindowReports, ATabKeepsItsIconWhileItsTitleChangesAndLosesItToAnIconlessPage) {
+  BrowserViewImpl* view = newWindow();
+  openTab(view, 1);
+  fakes::FakeBrowser* page = context_.browser(1);
+  view->OnSetFavicon(page, new PlainIcon(Qt::red), CefString("http://a.example/favicon.ico"));
+  ASSERT_EQ(tabIconColour(view, 1), "#ff0000");
+
+  // A page counting its messages in its title.
+  view->OnSetTitle(page, L"(1) Inbox");
+  view->OnSetTitle(page, L"(2) Inbox");
+  EXPECT_EQ(tabIconColour(view, 1), "#ff0000");
+
+  // The tab's own icon comes back.
+  view->OnSetFavicon(page, nullptr, CefString());
+  EXPECT_NE(tabIconColour(view, 1), "#ff0000");
+  EXPECT_FALSE(tabBar(view)->tabIcon(tabIndex(view, 1)).isNull());
 }
 
 TEST_F(WindowMoves, EachMoveFreesTheWindowItTookAndANullPageIsRefused) {

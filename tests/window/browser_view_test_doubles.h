@@ -48,6 +48,12 @@ class WindowFixture : public ::testing::Test {
     return view->findChild<QLineEdit*>(QStringLiteral("address_edit"));
   }
   static int tabIndex(BrowserViewImpl* view, int id) { return view->getTabbarIndexByData(id); }
+  // The colour in the middle of the icon of page `id`'s tab; empty when the tab is not there.
+  static QString tabIconColour(BrowserViewImpl* view, int id) {
+    const int index = tabIndex(view, id);
+    if (index == -1) return QString();
+    return tabBar(view)->tabIcon(index).pixmap(16, 16).toImage().pixelColor(8, 8).name();
+  }
 
   RecordingContext context_;
   std::vector<std::unique_ptr<BrowserViewImpl>> windows_;

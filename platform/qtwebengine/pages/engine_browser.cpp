@@ -470,9 +470,11 @@ void EngineBrowser::connectPage() {
     });
   });
   QObject::connect(page, &QWebEnginePage::iconChanged, page, [this](const QIcon& icon) {
-    if (icon.isNull() || !page_) return;
-    CefRefPtr<CefImage> image(new EngineImage(icon));
-    const CefString iconUrl = toCefString(toSystemAddress(page_->iconUrl()));
+    if (!page_) return;
+    // No icon is told too: the page shown now has none, whatever the one before had.
+    CefRefPtr<CefImage> image(icon.isNull() ? nullptr : new EngineImage(icon));
+    const CefString iconUrl =
+        icon.isNull() ? CefString() : toCefString(toSystemAddress(page_->iconUrl()));
     post([image, iconUrl](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
       delegate.OnSetFavicon(self, image, iconUrl);
     });

@@ -108,7 +108,7 @@ void PageEventRouter::addressChanged(const scoped_refptr<CefBrowser>& browser,
 void PageEventRouter::faviconChanged(const scoped_refptr<CefBrowser>& browser,
                                      const scoped_refptr<CefImage>& image,
                                      const CefString& iconUrl) {
-  if (browser && image) d->tabs->showIcon(browser->GetIdentifier(), iconUrl.ToWString(), image);
+  if (browser) d->tabs->showIcon(browser->GetIdentifier(), iconUrl.ToWString(), image);
 }
 
 void PageEventRouter::loadStarted(const scoped_refptr<CefBrowser>& browser,

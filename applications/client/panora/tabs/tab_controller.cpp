@@ -311,7 +311,8 @@ void TabController::showTitle(int browserId, const std::wstring& title) {
   record->page.title = title;
   const int index = indexOf(browserId);
   if (index == -1) return;
-  d->strip->setTabIcon(index, QIcon(QString::fromLatin1(kTabIcon)));
+  // A title says nothing of the icon: a page's own icon stays while its title changes.
+  if (!record->page.favicon) d->strip->setTabIcon(index, QIcon(QString::fromLatin1(kTabIcon)));
   if (title.empty()) return;
   const QString text =
       displayedTitle(QString::fromStdWString(title), QString::fromStdWString(record->page.url));
@@ -331,10 +332,13 @@ void TabController::showIcon(int browserId, const std::wstring& iconUrl,
                              const scoped_refptr<CefImage>& image) {
   TabRecord* record = d->find(browserId);
   if (!record) return;
-  record->page.faviconUrl = iconUrl;
-  record->page.favicon = image;
+  // No image: the page shown now has no icon of its own, and the tab shows the standard one.
+  const bool own = image && !iconUrl.empty();
+  record->page.faviconUrl = own ? iconUrl : std::wstring();
+  record->page.favicon = own ? image : nullptr;
   const int index = indexOf(browserId);
-  if (index != -1 && !iconUrl.empty()) d->strip->setTabIcon(index, iconOf(*image));
+  if (index != -1)
+    d->strip->setTabIcon(index, own ? iconOf(*image) : QIcon(QString::fromLatin1(kTabIcon)));
 }
 
 // ---- Moves between windows ----

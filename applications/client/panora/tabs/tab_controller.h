@@ -83,6 +83,7 @@ class TabController : public QObject {
   void setSecurity(int browserId, const scoped_refptr<CefSSLStatus>& ssl);
   // The page's title becomes its tab's text (an empty title keeps the text).
   void showTitle(int browserId, const std::wstring& title);
+  // The page's icon on its tab; without `image`, the standard icon.
   void showIcon(int browserId, const std::wstring& iconUrl, const scoped_refptr<CefImage>& image);
 
   // Moves the tab's page to the window `target`, or to a new window when it is 0.
