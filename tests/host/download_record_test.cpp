@@ -278,6 +278,24 @@ TEST_F(DownloadRecordTest, NumbersFollowTheLastRecordSoARemovedLastNumberIsReuse
   EXPECT_EQ(onDisk[1].nID, 3);
 }
 
+// A record file that cannot be read is never replaced, so nothing of this run is saved: the
+// reason stands as the store's unsaved reason from the start, for the downloads pages to show.
+TEST_F(DownloadRecordTest, AnUnreadableRecordFileLeavesTheStoreUnsavedWithItsReason) {
+  // Every read of it fails (address 0 of this process is not mapped), even for root.
+  ASSERT_EQ(symlink("/proc/self/mem", "downloaded.dat"), 0);
+  DownloadRecordStore store;
+  testing::internal::CaptureStderr();
+  store.Load();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(store.unsavedReason(), "downloaded.dat cannot be read (Input/output error)");
+  EXPECT_EQ(store.Add(Json::Value(Json::objectValue)), 1);
+  store.SaveIfUnsaved();
+  EXPECT_EQ(store.unsavedReason(), "downloaded.dat cannot be read (Input/output error)");
+  char target[64] = {};
+  ASSERT_GT(readlink("downloaded.dat", target, sizeof(target) - 1), 0);
+  EXPECT_STREQ(target, "/proc/self/mem");
+}
+
 TEST_F(DownloadRecordTest, NumbersStayPositiveAndUnique) {
   struct NumberCase {
     std::vector<int32_t> numbers;

@@ -27,8 +27,11 @@ void DownloadRecordStore::Load() {
   const std::string name = absolutePath(path);
   const char* const leftAlone =
       ": it is left as it is, and this run's downloads are not recorded in it";
+  // A file that is never replaced saves nothing of this run: the downloads pages say so.
   if (!content.readable) {
     replaceable_ = false;
+    unsavedReason_ = std::string(download_record::kRecordFile) + " cannot be read (" +
+                     content.fault + ")";
     std::cerr << "The download record " << name << " cannot be read (" << content.fault << ")"
               << leftAlone << std::endl;
     return;
@@ -38,6 +41,8 @@ void DownloadRecordStore::Load() {
   const std::string copy = download_record::KeepDamagedCopy(path, content.bytes, &problem);
   if (copy.empty()) {
     replaceable_ = false;
+    unsavedReason_ = std::string(download_record::kRecordFile) +
+                     " is damaged and cannot be kept aside (" + problem + ")";
     std::cerr << "The download record " << name << " is damaged: " << content.fault
               << "; it cannot be kept aside (" << problem << ")" << leftAlone << std::endl;
     return;

@@ -28,7 +28,8 @@ class DownloadRecordStore {
   bool Forget(int32_t nID);
 
   const std::vector<DownloadedInfo>& records() const { return records_; }
-  // Why the last save failed, in the system's words; empty once a save succeeded.
+  // Why the last save failed, in the system's words, or why the file is never replaced; empty
+  // once a save succeeded.
   const std::string& unsavedReason() const { return unsavedReason_; }
 
  private:
