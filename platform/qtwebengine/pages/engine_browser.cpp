@@ -471,10 +471,13 @@ void EngineBrowser::connectPage() {
   });
   QObject::connect(page, &QWebEnginePage::iconChanged, page, [this](const QIcon& icon) {
     if (!page_) return;
-    // No icon is told too: the page shown now has none, whatever the one before had.
-    CefRefPtr<CefImage> image(icon.isNull() ? nullptr : new EngineImage(icon));
-    const CefString iconUrl =
-        icon.isNull() ? CefString() : toCefString(toSystemAddress(page_->iconUrl()));
+    // No icon is told too, without image or address: the page shown now has none.
+    CefRefPtr<CefImage> image;
+    CefString iconUrl;
+    if (!icon.isNull()) {
+      image = new EngineImage(icon);
+      iconUrl = toCefString(toSystemAddress(page_->iconUrl()));
+    }
     post([image, iconUrl](BrowserDelegate& delegate, CefRefPtr<EngineBrowser> self) {
       delegate.OnSetFavicon(self, image, iconUrl);
     });

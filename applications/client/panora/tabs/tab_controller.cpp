@@ -43,6 +43,9 @@ const int kCloseDelayMs = 10;
 // itself needs no wait (a second start's window gets its page without it).
 const int kDeferredTabDelayMs = 100;
 
+// A tab's icon while its page has none of its own.
+QIcon standardTabIcon() { return QIcon(QString::fromLatin1(kTabIcon)); }
+
 QIcon iconOf(CefImage& image) {
   int width = 0;
   int height = 0;
@@ -158,7 +161,7 @@ TabRecord* TabController::addRecord(int browserId) {
   TabRecord* record = d->tabs.back().get();
   record->page.browserId = browserId;
   const int index = d->strip->insertTab(static_cast<int>(d->tabs.size()) - 1,
-                                        QIcon(QString::fromLatin1(kTabIcon)),
+                                        standardTabIcon(),
                                         QString::fromUtf8(kNewTabTitle));
   if (QWidget* closeButton = d->strip->tabButton(index, QTabBar::RightSide))
     closeButton->setToolTip(
@@ -311,8 +314,6 @@ void TabController::showTitle(int browserId, const std::wstring& title) {
   record->page.title = title;
   const int index = indexOf(browserId);
   if (index == -1) return;
-  // A title says nothing of the icon: a page's own icon stays while its title changes.
-  if (!record->page.favicon) d->strip->setTabIcon(index, QIcon(QString::fromLatin1(kTabIcon)));
   if (title.empty()) return;
   const QString text =
       displayedTitle(QString::fromStdWString(title), QString::fromStdWString(record->page.url));
@@ -338,7 +339,7 @@ void TabController::showIcon(int browserId, const std::wstring& iconUrl,
   record->page.favicon = own ? image : nullptr;
   const int index = indexOf(browserId);
   if (index != -1)
-    d->strip->setTabIcon(index, own ? iconOf(*image) : QIcon(QString::fromLatin1(kTabIcon)));
+    d->strip->setTabIcon(index, own ? iconOf(*image) : standardTabIcon());
 }
 
 // ---- Moves between windows ----
